@@ -1,0 +1,20 @@
+#include <exception>
+#include <iostream>
+
+#include "app/Application.hpp"
+#include "app/Settings.hpp"
+
+int main(int argc, char** argv) {
+    // "Settings.json" is only a name: every run uses the built-in table.
+    Settings settings = DefaultSettings();
+    settings["ExecLocation"] = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+    try {
+        Application application(settings);
+        application.Initialize();
+        application.Run();
+    } catch (const std::exception& error) {
+        std::cerr << "vaelmoor: error: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

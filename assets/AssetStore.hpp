@@ -1,0 +1,57 @@
+#pragma once
+
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Audio/Sound.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/Settings.hpp"
+#include "assets/AssetWalk.hpp"
+#include "scenes/Scene.hpp"
+
+// Sounds and music. Every sound is bound to a buffer of soundBuffers by address, so the vector
+// never grows once the sounds are bound; members are destroyed sounds first.
+class AudioStore {
+public:
+    AudioStore() = default;
+    AudioStore(const AudioStore&) = delete;
+    AudioStore& operator=(const AudioStore&) = delete;
+
+    // The track under id; a never-loaded id adds and yields an unopened stream that plays nothing.
+    sf::Music& GetMusic(const AssetId& id) { return music[id]; }
+
+    std::vector<sf::SoundBuffer> soundBuffers;  // one per entry of the sounds folder, walk order
+    std::unordered_map<AssetId, sf::Sound> sounds;
+    std::unordered_map<AssetId, sf::Music> music;
+};
+
+// Every asset of the game, keyed by AssetId. Filled once by LoadAll; afterwards lookups use the
+// maps' operator[], so an unknown id yields (and adds) an empty asset rather than an error. Node
+// maps keep every value at one address for the store's life: sprites, texts, sounds and the
+// current scene point into them.
+class AssetStore {
+public:
+    AssetStore() = default;
+    AssetStore(const AssetStore&) = delete;
+    AssetStore& operator=(const AssetStore&) = delete;
+
+    // Loads every kind from the folder "Assets" beside settings.at("ExecLocation"): sprites and
+    // backgrounds, sounds, music, fonts, texts, and scenes last (they copy texts). Reads settings
+    // only with at(), so a missing key throws std::out_of_range. A missing kind folder throws
+    // std::filesystem::filesystem_error, a bad scene file SceneFileError; what was loaded before
+    // stays.
+    void LoadAll(const Settings& settings);
+
+    std::unordered_map<AssetId, sf::Texture> textures;
+    std::unordered_map<AssetId, sf::Font> fonts;
+    AudioStore audio;
+    std::unordered_map<AssetId, std::string> texts;
+    std::unordered_map<AssetId, Scene> scenes;
+};
+
+// The asset root for a program path: its folder, then "Assets".
+std::filesystem::path AssetRoot(const std::string& execLocation);

@@ -1,0 +1,33 @@
+#include "assets/Files.hpp"
+
+#include <filesystem>
+#include <sstream>
+#include <system_error>
+
+bool IsFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+bool OpenTextFile(std::ifstream& file, const std::string& path) {
+    if (IsFolder(path)) {
+        return false;
+    }
+    file.open(path, std::ios::in);
+    return file.is_open();
+}
+
+std::string ReadWholeText(std::ifstream& file) {
+    std::ostringstream buffer;
+    buffer << file.rdbuf();
+    std::string text = buffer.str();
+    std::string::size_type out = 0;
+    for (std::string::size_type in = 0; in < text.size(); ++in) {
+        if (text[in] == '\r' && in + 1 < text.size() && text[in + 1] == '\n') {
+            continue;
+        }
+        text[out++] = text[in];
+    }
+    text.resize(out);
+    return text;
+}

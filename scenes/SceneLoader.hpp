@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+#include "scenes/Scene.hpp"
+
+// The largest "fontSize" a scene may ask for. Beyond it SFML's glyph rendering stalls for
+// seconds and then aborts (see SceneLoader.cpp).
+constexpr unsigned kMaxFontSize = 2048;
+
+// A scene file that cannot be read as a scene. The message is "<path>: <reason>", where the
+// reason is the JSON library's own message or the value that does not fit; the original
+// exception is kept nested (std::rethrow_if_nested).
+class SceneFileError : public std::runtime_error {
+public:
+    SceneFileError(std::string path, const std::string& reason);
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Reads every entry of root / folder into scenes[id], in walk order. An entry that cannot be
+// opened (a sub-folder) leaves its scene as it was; the first file that is not a scene throws
+// SceneFileError and stops the loading. "mdFile" texts come from texts, which may gain empty
+// entries for names it lacks.
+void LoadScenes(std::unordered_map<std::string, Scene>& scenes, const std::filesystem::path& root,
+                const std::filesystem::path& folder,
+                std::unordered_map<std::string, std::string>& texts);
+
+// Reads one scene file into scene, appending to its lists. Returns false when the file cannot be
+// opened; throws SceneFileError when its content is not a scene (what was read before the fault
+// stays in scene).
+bool LoadScene(Scene& scene, const std::string& id, const std::string& filePath,
+               std::unordered_map<std::string, std::string>& texts);

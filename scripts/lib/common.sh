@@ -1,0 +1,48 @@
+# Shared by the scripts: where the project is, and installing what is missing.
+# shellcheck shell=bash
+
+project_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# Everything the build, the tests and the tools use, as Debian package names.
+build_packages=(build-essential cmake pkg-config libsfml-dev nlohmann-json3-dev libgtest-dev
+                libbenchmark-dev)
+display_packages=(xvfb xauth xdotool x11-utils imagemagick)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null; then
+        sudo "$@"
+    else
+        echo "error: installing packages needs root or sudo: $*" >&2
+        return 1
+    fi
+}
+
+# Installs the packages that are not installed yet; does nothing (and asks nothing) otherwise.
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing ${missing[*]}" >&2
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >&2
+}
+
+# Configures and builds into $1 with build type $2.
+build_project() {
+    local build_dir=$1 build_type=$2
+    cmake -S "$project_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
+    cmake --build "$build_dir" -j"$(nproc)"
+}
+
+# OpenAL Soft mixes into nothing in tests, whatever the user's own configuration says.
+use_null_audio() {
+    export ALSOFT_CONF="$project_dir/config/openal-null.conf"
+    export ALSOFT_DRIVERS=null
+}

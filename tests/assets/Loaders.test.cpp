@@ -1,0 +1,155 @@
+#include "assets/Loaders.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/Fixtures.hpp"
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+
+namespace {
+
+// The ids of folder in the order the walk visits them, which decides who wins a collision.
+std::vector<std::string> WalkOrder(const fs::path& root, const fs::path& folder) {
+    std::vector<std::string> files;
+    WalkAssetFolder(root, folder,
+                    [&](const AssetId&, const std::string& path) { files.push_back(path); });
+    return files;
+}
+
+std::string FileName(const std::string& path) {
+    return fs::path(path).filename().string();
+}
+
+}  // namespace
+
+TEST(LoadTextures, LoadsEveryImageAndTheLaterOfTwoWithOneId) {
+    TempDir dir;
+    WritePng(dir / "Sprites/logo.png", 4, 2, sf::Color::Red);
+    WritePng(dir / "Sprites/logo.bmp", 8, 3, sf::Color::Blue);
+    WritePng(dir / "Sprites/ui/button.png", 5, 5, sf::Color::Green);
+    WritePng(dir / "Backgrounds/sky.png", 16, 9, sf::Color::White);
+
+    std::unordered_map<AssetId, sf::Texture> textures;
+    LoadTextures(textures, dir.path(), "Sprites/");
+    LoadTextures(textures, dir.path(), "Backgrounds/");
+
+    std::vector<std::string> order;
+    for (const std::string& path : WalkOrder(dir.path(), "Sprites/")) {
+        if (fs::path(path).stem() == "logo") {
+            order.push_back(FileName(path));
+        }
+    }
+    ASSERT_EQ(order.size(), 2u);
+    const sf::Vector2u expectedLogo =
+        order.back() == "logo.png" ? sf::Vector2u(4, 2) : sf::Vector2u(8, 3);
+    EXPECT_EQ(textures["Sprites/logo"].getSize(), expectedLogo);
+    EXPECT_EQ(textures["Sprites/ui/button"].getSize(), sf::Vector2u(5, 5));
+    EXPECT_EQ(textures["Backgrounds/sky"].getSize(), sf::Vector2u(16, 9));
+    // The sub-folder is an entry too, and leaves an empty texture.
+    ASSERT_EQ(textures.count("Sprites/ui"), 1u);
+    EXPECT_EQ(textures["Sprites/ui"].getSize(), sf::Vector2u(0, 0));
+    EXPECT_EQ(textures.size(), 4u);
+}
+
+TEST(LoadTextures, AFailedLaterFileKeepsTheEarlierImage) {
+    TempDir dir;
+    WritePng(dir / "Sprites/logo.png", 4, 2, sf::Color::Red);
+    WriteFile(dir / "Sprites/bad.png", "not an image");
+    std::unordered_map<AssetId, sf::Texture> textures;
+    LoadTextures(textures, dir.path(), "Sprites/");
+    EXPECT_EQ(textures["Sprites/logo"].getSize(), sf::Vector2u(4, 2));
+    EXPECT_EQ(textures.at("Sprites/bad").getSize(), sf::Vector2u(0, 0));
+
+    // The same identifier again, now from a file that does not load.
+    WriteFile(dir / "Sprites/logo.png", "not an image either");
+    LoadTextures(textures, dir.path(), "Sprites/");
+    EXPECT_EQ(textures["Sprites/logo"].getSize(), sf::Vector2u(4, 2));
+}
+
+TEST(LoadFonts, LoadsAFontAndAFailedFileLeavesNoFace) {
+    TempDir dir;
+    fs::create_directories(dir / "Fonts");
+    fs::copy_file(BundledFont(), dir / "Fonts/Roboto-Regular.ttf");
+    WriteFile(dir / "Fonts/broken.ttf", "not a font");
+    std::unordered_map<AssetId, sf::Font> fonts;
+    LoadFonts(fonts, dir.path(), "Fonts/");
+    // A font without a face has no line spacing.
+    EXPECT_EQ(fonts["Fonts/Roboto-Regular"].getInfo().family, "Roboto");
+    EXPECT_GT(fonts["Fonts/Roboto-Regular"].getLineSpacing(30), 0.f);
+    EXPECT_EQ(fonts["Fonts/broken"].getLineSpacing(30), 0.f);
+
+    // A failed load over a loaded font leaves it without a face.
+    fs::copy_file(dir / "Fonts/broken.ttf", dir / "Fonts/Roboto-Regular.ttf",
+                  fs::copy_options::overwrite_existing);
+    LoadFonts(fonts, dir.path(), "Fonts/");
+    EXPECT_EQ(fonts["Fonts/Roboto-Regular"].getLineSpacing(30), 0.f);
+
+    // A sub-folder is an entry that loads nothing.
+    fs::create_directories(dir / "Fonts/ui");
+    LoadFonts(fonts, dir.path(), "Fonts/");
+    EXPECT_EQ(fonts.at("Fonts/ui").getLineSpacing(30), 0.f);
+}
+
+TEST(LoadSounds, BindsEachIdToTheBufferOfItsLastFileWhateverFails) {
+    TempDir dir;
+    WriteSound(dir / "Sounds/click.wav", 100);
+    WriteSound(dir / "Sounds/click.ogg", 2000);
+    WriteFile(dir / "Sounds/broken.wav", "not a sound");
+    WriteSound(dir / "Sounds/sub/step.wav", 300);
+
+    AudioStore audio;
+    LoadSounds(audio, dir.path(), "Sounds/");
+    const std::vector<std::string> order = WalkOrder(dir.path(), "Sounds/");
+    ASSERT_EQ(audio.soundBuffers.size(), order.size());  // broken file and folder included
+    EXPECT_EQ(order.size(), 5u);
+
+    std::size_t lastClick = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (fs::path(order[i]).stem() == "click") {
+            lastClick = i;
+        }
+        if (FileName(order[i]) == "broken.wav" || FileName(order[i]) == "sub") {
+            EXPECT_EQ(audio.soundBuffers[i].getSampleCount(), 0u) << order[i];
+        }
+    }
+    EXPECT_EQ(audio.sounds.size(), 4u);
+    EXPECT_EQ(audio.sounds["Sounds/click"].getBuffer(), &audio.soundBuffers[lastClick]);
+    EXPECT_EQ(audio.sounds["Sounds/sub/step"].getBuffer()->getSampleCount(), 300u);
+    EXPECT_EQ(audio.sounds["Sounds/broken"].getBuffer()->getSampleCount(), 0u);
+}
+
+TEST(LoadMusic, OpensTracksForStreamingAndLeavesBadOnesClosed) {
+    TempDir dir;
+    WriteSound(dir / "Music/theme.ogg", 44100);
+    WriteFile(dir / "Music/noise.ogg", "not audio");
+    fs::create_directories(dir / "Music/folder");
+    AudioStore audio;
+    LoadMusic(audio, dir.path(), "Music/");
+    EXPECT_EQ(audio.GetMusic("Music/theme").getDuration(), sf::seconds(1));
+    EXPECT_EQ(audio.GetMusic("Music/noise").getDuration(), sf::Time::Zero);
+    EXPECT_EQ(audio.GetMusic("Music/folder").getDuration(), sf::Time::Zero);
+    EXPECT_EQ(audio.music.size(), 3u);
+}
+
+TEST(LoadTexts, ReadsWholeFilesWithPlainLineEnds) {
+    TempDir dir;
+    WriteFile(dir / "Text/windows.md", "line one\r\nline two\r\n\r\nend\rstray CR kept");
+    WriteFile(dir / "Text/empty.txt", "");
+    WriteFile(dir / "Text/utf8.txt", "caf\xC3\xA9");
+    WriteFile(dir / "Text/story/chapter.md", "deep");
+    fs::create_symlink(dir / "nowhere.txt", dir / "Text/dangling.txt");
+
+    std::unordered_map<AssetId, std::string> texts;
+    LoadTexts(texts, dir.path(), "Text/");
+    EXPECT_EQ(texts["Text/windows"], "line one\nline two\n\nend\rstray CR kept");
+    EXPECT_EQ(texts.at("Text/empty"), "");
+    EXPECT_EQ(texts["Text/utf8"], "caf\xC3\xA9");
+    EXPECT_EQ(texts["Text/story/chapter"], "deep");
+    // A file that does not open, and a folder, add nothing.
+    EXPECT_EQ(texts.count("Text/dangling"), 0u);
+    EXPECT_EQ(texts.count("Text/story"), 0u);
+    EXPECT_EQ(texts.size(), 4u);
+}

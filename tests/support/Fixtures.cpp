@@ -1,0 +1,81 @@
+#include "tests/support/Fixtures.hpp"
+
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path candidate =
+            fs::temp_directory_path() / ("vaelmoor-test-" + std::to_string(random()));
+        if (fs::create_directory(candidate)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    // Give back permissions a test may have taken away, or removal would fail.
+    for (auto it = fs::recursive_directory_iterator(path_, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(path_, ignored);
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    if (!out) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+void WritePng(const fs::path& path, unsigned width, unsigned height, sf::Color color) {
+    fs::create_directories(path.parent_path());
+    sf::Image image;
+    image.create(width, height, color);
+    if (!image.saveToFile(path.string())) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+void WriteSound(const fs::path& path, unsigned samples, unsigned sampleRate) {
+    fs::create_directories(path.parent_path());
+    std::vector<sf::Int16> data(samples);
+    for (unsigned i = 0; i < samples; ++i) {
+        data[i] = static_cast<sf::Int16>(8000 * std::sin(i * 0.05));
+    }
+    sf::SoundBuffer buffer;
+    if (!buffer.loadFromSamples(data.data(), data.size(), 1, sampleRate) ||
+        !buffer.saveToFile(path.string())) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+fs::path BundledFont() {
+    return fs::path(VAELMOOR_SOURCE_DIR) / "Assets" / "Fonts" / "Roboto-Regular.ttf";
+}
+
+void MakeKindFolders(const fs::path& assetRoot) {
+    for (const char* kind :
+         {"Sprites", "Backgrounds", "Sounds", "Music", "Fonts", "Text", "Scenes"}) {
+        fs::create_directories(assetRoot / kind);
+    }
+}
+
+}  // namespace testing_support

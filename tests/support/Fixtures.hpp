@@ -1,0 +1,39 @@
+#pragma once
+
+#include <SFML/Graphics/Color.hpp>
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& relative) const { return path_ / relative; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Writes bytes to path, creating the folders on the way.
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// A PNG of one colour, or with a distinct colour in its top-left quarter when corner is given.
+void WritePng(const std::filesystem::path& path, unsigned width, unsigned height, sf::Color color);
+
+// A short mono 16-bit sound of `samples` samples; the format follows the extension (.wav, .ogg).
+void WriteSound(const std::filesystem::path& path, unsigned samples, unsigned sampleRate = 44100);
+
+// The bundled font, for tests that need a real one.
+std::filesystem::path BundledFont();
+
+// An asset tree with every kind folder present and empty.
+void MakeKindFolders(const std::filesystem::path& assetRoot);
+
+}  // namespace testing_support
