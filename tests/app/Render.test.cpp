@@ -1,0 +1,139 @@
+#include <SFML/Graphics/RenderTexture.hpp>
+
+#include "tests/app/AppFixture.hpp"
+
+namespace {
+
+const sf::Color kTopLeft(200, 0, 0), kTopRight(0, 200, 0), kBottomLeft(0, 0, 200),
+    kBottomRight(200, 200, 0);
+const sf::Color kSheet[] = {{10, 10, 10}, {50, 50, 50}, {250, 0, 250}, {90, 90, 90}};
+const sf::Color kPanel(40, 40, 40), kCover(255, 255, 0);
+
+void SaveImage(const std::filesystem::path& path, const sf::Image& image) {
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(image.saveToFile(path.string()));
+}
+
+class RenderTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        sf::Image quadrants;
+        quadrants.create(2, 2);
+        quadrants.setPixel(0, 0, kTopLeft);
+        quadrants.setPixel(1, 0, kTopRight);
+        quadrants.setPixel(0, 1, kBottomLeft);
+        quadrants.setPixel(1, 1, kBottomRight);
+        SaveImage(root / "Backgrounds/quadrants.png", quadrants);
+        sf::Image sheet;
+        sheet.create(4, 1);
+        for (unsigned i = 0; i < 4; ++i) {
+            sheet.setPixel(i, 0, kSheet[i]);
+        }
+        SaveImage(root / "Sprites/sheet.png", sheet);
+        testing_support::WritePng(root / "Sprites/red.png", 10, 10, sf::Color::Red);
+        testing_support::WritePng(root / "Sprites/blue.png", 50, 50, sf::Color::Blue);
+        testing_support::WritePng(root / "Sprites/green.png", 50, 50, sf::Color::Green);
+        testing_support::WritePng(root / "Sprites/panel.png", 200, 100, kPanel);
+        testing_support::WritePng(root / "Sprites/cover.png", 200, 100, kCover);
+    }
+
+    sf::Image Draw() {
+        sf::RenderTexture target;
+        EXPECT_TRUE(target.create(1280, 720));
+        app->DrawScene(target);
+        target.display();
+        return target.getTexture().copyToImage();
+    }
+};
+
+}  // namespace
+
+TEST_F(RenderTest, DrawsBackgroundSpritesCropAndHoverWhereTheSceneSays) {
+    WriteScene("main_menu", R"({"background": "Backgrounds/quadrants", "music": "",
+        "sprites": [)" + Sprite("big", "Sprites/red", 100, 50, 2) +
+                                "," +
+                                Sprite("frame", "Sprites/sheet", 300, 300, 20,
+                                       R"(, "crop": {"x1": 2, "y1": 0, "x2": 1, "y2": 1})") +
+                                "," + Sprite("btn", "Sprites/blue", 600, 100) + "," +
+                                Sprite("btn_h", "Sprites/green", 600, 100) + R"(],
+        "buttons": [)" + Button("btn", "Scenes/a", "btn_h") +
+                                "]}");
+    Start();
+
+    sf::Image frame = Draw();
+    // The 2x2 background is stretched over the whole window.
+    EXPECT_EQ(frame.getPixel(5, 5), kTopLeft);
+    EXPECT_EQ(frame.getPixel(1270, 5), kTopRight);
+    EXPECT_EQ(frame.getPixel(5, 715), kBottomLeft);
+    EXPECT_EQ(frame.getPixel(1270, 715), kBottomRight);
+    EXPECT_EQ(frame.getPixel(639, 359), kTopLeft);
+    EXPECT_EQ(frame.getPixel(640, 360), kBottomRight);
+    // A 10 px sprite at (100, 50), scale 2.
+    EXPECT_EQ(frame.getPixel(100, 50), sf::Color::Red);
+    EXPECT_EQ(frame.getPixel(119, 69), sf::Color::Red);
+    EXPECT_EQ(frame.getPixel(120, 69), kTopLeft);
+    EXPECT_EQ(frame.getPixel(99, 50), kTopLeft);
+    // The crop shows one texel of the sheet, scaled 20 times.
+    EXPECT_EQ(frame.getPixel(300, 300), kSheet[2]);
+    EXPECT_EQ(frame.getPixel(319, 319), kSheet[2]);
+    EXPECT_EQ(frame.getPixel(320, 300), kTopLeft);
+    // Not hovered: the normal sprite, the hover sprite hidden.
+    EXPECT_EQ(frame.getPixel(625, 125), sf::Color::Blue);
+
+    app->UpdateHover({610, 110});
+    frame = Draw();
+    EXPECT_EQ(frame.getPixel(625, 125), sf::Color::Green);
+    app->UpdateHover({660, 110});
+    EXPECT_EQ(Draw().getPixel(625, 125), sf::Color::Blue);
+}
+
+TEST_F(RenderTest, CentresTextOnItsSpriteAboveEverySprite) {
+    WriteScene("main_menu", R"({"background": "Backgrounds/plain", "music": "",
+        "sprites": [)" + Sprite("panel", "Sprites/panel", 800, 400) +
+                                "," + Sprite("cover", "Sprites/cover", 800, 400) + R"(],
+        "textboxes": [{"spriteId": "panel", "text": "HH", "fontSize": 40}]})");
+    Start();
+    const sf::Image frame = Draw();
+
+    // The ink's bounding box: white pixels over the yellow cover, which is drawn after the panel.
+    int left = 1280, right = -1, top = 720, bottom = -1;
+    for (int y = 400; y < 500; ++y) {
+        for (int x = 800; x < 1000; ++x) {
+            const sf::Color c = frame.getPixel(x, y);
+            if (c.b > 200) {  // white text; the cover has no blue
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_GE(right, left) << "no text drawn over the cover";
+    // The text's origin is the middle of its local bounds, placed on the sprite's centre raised by
+    // 5 px; so the ink sits at that point shifted by the bounds' own left and top.
+    const sf::FloatRect local = app->currentScene->textboxes[0].text.getLocalBounds();
+    const float expectedX = 900.f + local.left;
+    const float expectedY = 450.f - 5.f + local.top;
+    EXPECT_NEAR((left + right + 1) / 2.f, expectedX, 2.f);
+    EXPECT_NEAR((top + bottom + 1) / 2.f, expectedY, 2.f);
+    EXPECT_EQ(frame.getPixel(805, 405), kCover);
+}
+
+TEST_F(RenderTest, ATextBoxWithoutItsSpriteIsAnError) {
+    WriteScene("main_menu", R"({"background": "", "music": "",
+        "textboxes": [{"spriteId": "nowhere", "text": "lost"}]})");
+    Start();
+    try {
+        Draw();
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Sprite with id nowhere not found");
+    }
+}
+
+TEST_F(RenderTest, AnEmptySceneShowsOnlyItsBackground) {
+    WriteScene("main_menu", R"({"background": "Backgrounds/plain", "music": ""})");
+    Start();
+    const sf::Image frame = Draw();
+    EXPECT_EQ(frame.getPixel(0, 0), sf::Color(20, 40, 60));
+    EXPECT_EQ(frame.getPixel(1279, 719), sf::Color(20, 40, 60));
+}
