@@ -1,7 +1,10 @@
 #include <exception>
 #include <iostream>
+#include <stdexcept>
+#include <string>
 
 #include "app/Application.hpp"
+#include "app/Display.hpp"
 #include "app/Settings.hpp"
 
 int main(int argc, char** argv) {
@@ -9,6 +12,9 @@ int main(int argc, char** argv) {
     Settings settings = DefaultSettings();
     settings["ExecLocation"] = argc > 0 && argv[0] != nullptr ? argv[0] : "";
     try {
+        if (const std::string why = WhyNoDisplay(); !why.empty()) {
+            throw std::runtime_error(why);
+        }
         Application application(settings);
         application.Initialize();
         application.Run();

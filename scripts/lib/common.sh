@@ -4,8 +4,8 @@
 project_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # Everything the build, the tests and the tools use, as Debian package names.
-build_packages=(build-essential cmake pkg-config libsfml-dev nlohmann-json3-dev libgtest-dev
-                libbenchmark-dev)
+build_packages=(build-essential cmake pkg-config libsfml-dev libx11-dev nlohmann-json3-dev
+                libgtest-dev libbenchmark-dev)
 display_packages=(xvfb xauth xdotool x11-utils imagemagick)
 
 as_root() {
@@ -34,11 +34,14 @@ ensure_packages() {
         "${missing[@]}" >&2
 }
 
-# Configures and builds into $1 with build type $2.
+# Configures and builds into $1 with build type $2; further arguments name targets (default: all).
 build_project() {
     local build_dir=$1 build_type=$2
+    shift 2
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
     cmake -S "$project_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
-    cmake --build "$build_dir" -j"$(nproc)"
+    cmake --build "$build_dir" -j"$(nproc)" "${targets[@]}"
 }
 
 # OpenAL Soft mixes into nothing in tests, whatever the user's own configuration says.
