@@ -11,16 +11,19 @@
 // seconds and then aborts (see SceneLoader.cpp).
 constexpr unsigned kMaxFontSize = 2048;
 
-// A scene file that cannot be read as a scene. The message is "<path>: <reason>", where the
-// reason is the JSON library's own message or the value that does not fit; the original
-// exception is kept nested (std::rethrow_if_nested).
+// A scene file that cannot be read as a scene. The message is "<path>: <pointer>: <reason>":
+// the JSON pointer of the offending value ("/sprites/2/position/x"; left out for a syntax error,
+// whose reason gives line and column), then the JSON library's own message or the value that
+// does not fit. The original exception is kept nested (std::rethrow_if_nested).
 class SceneFileError : public std::runtime_error {
 public:
-    SceneFileError(std::string path, const std::string& reason);
+    SceneFileError(std::string path, std::string pointer, const std::string& reason);
     const std::string& path() const { return path_; }
+    const std::string& pointer() const { return pointer_; }
 
 private:
     std::string path_;
+    std::string pointer_;
 };
 
 // Reads every entry of root / folder into scenes[id], in walk order. An entry that cannot be

@@ -245,6 +245,40 @@ TEST_F(SceneLoaderTest, RejectsWhatIsNotASceneAndNamesTheFile) {
     }
 }
 
+TEST_F(SceneLoaderTest, PointsAtTheOffendingValue) {
+    const struct {
+        std::string json;
+        const char* pointer;
+    } cases[] = {
+        {R"({"music": ""})", "/background"},
+        {"[]", ""},
+        {WithHead(R"("sprites": [)" + Sprite("a") +
+                  R"(, {"id": "b", "path": "p", "position": {"x": "1"}}])"),
+         "/sprites/1/position/x"},
+        {WithHead(R"("sprites": {"a/b": {"id": 1}})"), "/sprites/a~1b/id"},
+        {WithHead(R"("sprites": "hero")"), "/sprites"},
+        {WithHead(R"("sprites": [)" + Sprite("a", R"(, "crop": {"x1": 1e20})") + "]"),
+         "/sprites/0/crop/x1"},
+        {WithHead(R"("buttons": [{"spriteId": "a"}])"), "/buttons/0/targetScene"},
+        {WithHead(R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": -2}])"),
+         "/textboxes/0/fontSize"},
+    };
+    for (const auto& c : cases) {
+        Scene scene;
+        try {
+            Load(scene, c.json);
+            ADD_FAILURE() << "loaded " << c.json;
+        } catch (const SceneFileError& error) {
+            EXPECT_EQ(error.pointer(), c.pointer) << error.what();
+            if (*c.pointer != '\0') {
+                EXPECT_NE(std::string(error.what()).find(std::string(": ") + c.pointer + ": "),
+                          std::string::npos)
+                    << error.what();
+            }
+        }
+    }
+}
+
 TEST_F(SceneLoaderTest, KeepsTheLibraryErrorNestedAndWhatWasReadBeforeIt) {
     Scene scene;
     try {

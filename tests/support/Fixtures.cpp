@@ -1,6 +1,6 @@
 #include "tests/support/Fixtures.hpp"
 
-#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Audio/OutputSoundFile.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <atomic>
 #include <cmath>
@@ -60,11 +60,12 @@ void WriteSound(const fs::path& path, unsigned samples, unsigned sampleRate) {
     for (unsigned i = 0; i < samples; ++i) {
         data[i] = static_cast<sf::Int16>(8000 * std::sin(i * 0.05));
     }
-    sf::SoundBuffer buffer;
-    if (!buffer.loadFromSamples(data.data(), data.size(), 1, sampleRate) ||
-        !buffer.saveToFile(path.string())) {
+    // Written without a sound buffer, which would need an audio device.
+    sf::OutputSoundFile file;
+    if (!file.openFromFile(path.string(), sampleRate, 1)) {
         throw std::runtime_error("cannot write " + path.string());
     }
+    file.write(data.data(), data.size());
 }
 
 fs::path BundledFont() {
