@@ -7,9 +7,11 @@
 
 #include "scenes/Scene.hpp"
 
-// The largest "fontSize" a scene may ask for. Beyond it SFML's glyph rendering stalls for
-// seconds and then aborts (see SceneLoader.cpp).
-constexpr unsigned kMaxFontSize = 2048;
+// The largest "fontSize" a scene may ask for. SFML renders each new glyph into a texture on first
+// use, at a cost that grows with the square of the size: measured here (llvmpipe) about 45 ms
+// a glyph at 1024, 175 ms at 2048, 1 s at 4096, and at 100,000 the process aborts. A glyph of
+// 1024 px is already taller than the 720-px window, so nothing larger could be seen whole.
+constexpr unsigned kMaxFontSize = 1024;
 
 // A scene file that cannot be read as a scene. The message is "<path>: <pointer>: <reason>":
 // the JSON pointer of the offending value ("/sprites/2/position/x"; left out for a syntax error,

@@ -131,6 +131,9 @@ TEST_F(SceneLoaderTest, ReadsWhatAWellFormedFileSays) {
              EXPECT_EQ(s.textboxes[1].fontId, "Fonts/Other");
              EXPECT_EQ(s.textboxes[1].text.getCharacterSize(), 24u);
          }},
+        {"the largest font size, fraction truncated",
+         WithHead(R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": 1024.9}])"),
+         [](const Scene& s) { EXPECT_EQ(s.textboxes.at(0).text.getCharacterSize(), 1024u); }},
         {"mdFile text, with its line breaks",
          WithHead(R"("textboxes": [{"spriteId": "a", "mdFile": "Text/intro"}])"),
          [](const Scene& s) { EXPECT_EQ(Chars(s.textboxes.at(0).text), "Line one\nLine two"); }},
@@ -225,9 +228,12 @@ TEST_F(SceneLoaderTest, RejectsWhatIsNotASceneAndNamesTheFile) {
         {"fractional negative font size",
          WithHead(R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": -0.5}])"),
          "of \"fontSize\" is out of range"},
+        {"font size just past the largest",
+         WithHead(R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": 1025}])"),
+         "value 1025 of \"fontSize\""},
         {"huge font size",
          WithHead(R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": 100000}])"),
-         "of \"fontSize\" is out of range (0 to 2048)"},
+         "of \"fontSize\" is out of range (0 to 1024)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
