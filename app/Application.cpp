@@ -47,4 +47,13 @@ void Application::Initialize() {
 void Application::SetCurrentScene(const std::string& id) {
     currentScene = &assets.scenes[id];
     currentIndex_ = BuildSceneIndex(*currentScene);
+    backgroundTexture_ = &assets.textures[currentScene->backgroundId];
+    spriteTextures_.clear();
+    for (const SceneSprite& sprite : currentScene->sprites) {
+        spriteTextures_.push_back(&assets.textures[sprite.textureId]);
+    }
+    textFonts_.clear();
+    for (const SceneTextBox& box : currentScene->textboxes) {
+        textFonts_.push_back(&assets.fonts[box.fontId]);
+    }
 }

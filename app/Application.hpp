@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Vertex.hpp>
 #include <SFML/Window/Event.hpp>
 #include <cstddef>
 #include <string>
@@ -59,6 +60,14 @@ private:
     void StopOldTrack(const Scene& from, const Scene& to);
     void StartNewTrack(const Scene& from, const Scene& to);
 
-    SceneIndex currentIndex_;                  // resolved names of currentScene
-    std::vector<std::size_t> visibleScratch_;  // reused draw list, so a frame allocates nothing
+    // What currentScene's names resolve to, looked up once when it becomes current: assets never
+    // move, so a frame needs no string search.
+    SceneIndex currentIndex_;
+    sf::Texture* backgroundTexture_ = nullptr;
+    std::vector<sf::Texture*> spriteTextures_;  // per sprite
+    std::vector<sf::Font*> textFonts_;          // per text box
+
+    // Reused each frame, so drawing allocates nothing.
+    std::vector<std::size_t> visibleScratch_;
+    std::vector<sf::Vertex> batchScratch_;
 };

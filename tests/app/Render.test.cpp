@@ -1,3 +1,4 @@
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include "tests/app/AppFixture.hpp"
@@ -136,4 +137,56 @@ TEST_F(RenderTest, AnEmptySceneShowsOnlyItsBackground) {
     const sf::Image frame = Draw();
     EXPECT_EQ(frame.getPixel(0, 0), sf::Color(20, 40, 60));
     EXPECT_EQ(frame.getPixel(1279, 719), sf::Color(20, 40, 60));
+}
+
+TEST_F(RenderTest, BatchedSpritesGiveTheSamePixelsAsOneDrawEach) {
+    // Runs of sprites on one texture, with fractional places and scales, crops (one flipped),
+    // overlaps, a repeated id and a hidden hover sprite in the middle of a run.
+    std::string sprites;
+    for (int i = 0; i < 60; ++i) {
+        const char* texture =
+            i % 20 < 12 ? "Sprites/sheet" : (i % 2 ? "Sprites/red" : "Sprites/blue");
+        std::string crop;
+        if (i % 7 == 3) {
+            crop = R"(, "crop": {"x1": 1, "y1": 0, "x2": 2, "y2": 1})";
+        } else if (i % 11 == 5) {
+            crop = R"(, "crop": {"x1": 3, "y1": 0, "x2": -2, "y2": 1})";
+        }
+        const std::string id = i == 30 ? "s0" : "s" + std::to_string(i);
+        if (!sprites.empty()) {
+            sprites += ",";
+        }
+        sprites += R"({"id": ")" + id + R"(", "path": ")" + texture + R"(", "position": {"x": )" +
+                   std::to_string(13.37 * i + 0.25) + R"(, "y": )" +
+                   std::to_string(7.5 * (i % 13) + 0.6) + R"(}, "scale": )" +
+                   std::to_string(0.7 + 0.31 * (i % 9)) + crop + "}";
+    }
+    WriteScene("main_menu", R"({"background": "Backgrounds/quadrants", "music": "",
+        "sprites": [)" + sprites +
+                                R"(], "buttons": [)" + Button("s4", "Scenes/a", "s5") + "]}");
+    Start();
+    const sf::Image batched = Draw();
+
+    // The same frame, one draw per sprite straight from the draw list.
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(1280, 720));
+    target.clear(sf::Color::Black);
+    sf::RectangleShape background({1280.f, 720.f});
+    background.setTexture(&app->assets.textures["Backgrounds/quadrants"]);
+    target.draw(background);
+    for (const std::string& id : app->currentScene->VisibleSpriteIds()) {
+        SceneSprite& sprite = FindSprite(id, app->currentScene->sprites);
+        sprite.sprite.setTexture(app->assets.textures[sprite.textureId], false);
+        target.draw(sprite.sprite);
+    }
+    target.display();
+    const sf::Image single = target.getTexture().copyToImage();
+
+    std::size_t differing = 0;
+    for (unsigned y = 0; y < 720; ++y) {
+        for (unsigned x = 0; x < 1280; ++x) {
+            differing += batched.getPixel(x, y) != single.getPixel(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0u);
 }
