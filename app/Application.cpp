@@ -44,6 +44,11 @@ void Application::Initialize() {
     }
 }
 
+void Application::ShowScene(const std::string& id) {
+    SetCurrentScene(id);
+    Initialize();
+}
+
 void Application::SetCurrentScene(const std::string& id) {
     currentScene = &assets.scenes[id];
     currentIndex_ = BuildSceneIndex(*currentScene);

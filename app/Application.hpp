@@ -35,6 +35,10 @@ public:
     // Attaches textures and fonts to the current scene's sprites and text boxes.
     void Initialize();
 
+    // Makes the scene under id current and calls Initialize, leaving the history and the music
+    // alone: lets a tool draw any scene without playing its way there.
+    void ShowScene(const std::string& id);
+
     // The main loop: events, hover, frame, until the window is closed.
     void Run();
 
