@@ -1,20 +1,92 @@
 #include "assets/Loaders.hpp"
 
+#include <SFML/Audio/InputSoundFile.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include <exception>
 #include <fstream>
 #include <vector>
 
 #include "assets/Files.hpp"
+#include "assets/Pipeline.hpp"
 
 namespace fs = std::filesystem;
 
+namespace {
+
+struct Entry {
+    AssetId id;
+    std::string path;
+};
+
+// A walk's entries, up to the point where it failed, and its error if it did. Loading what was
+// walked and then rethrowing leaves the store as walking and loading one entry at a time would.
+struct Walked {
+    std::vector<Entry> entries;
+    std::exception_ptr error;
+};
+
+Walked WalkAll(const fs::path& root, const fs::path& folder) {
+    Walked walked;
+    try {
+        WalkAssetFolder(root, folder, [&](const AssetId& id, const std::string& path) {
+            walked.entries.push_back({id, path});
+        });
+    } catch (...) {
+        walked.error = std::current_exception();
+    }
+    return walked;
+}
+
+// Decoding runs ahead of the calling thread by this many entries per worker.
+std::size_t SlotCount() {
+    return 2 * static_cast<std::size_t>(DecodeThreads()) + 2;
+}
+
+struct ImageSlot {
+    sf::Image image;  // reused: its pixel buffer keeps its capacity from file to file
+    bool decoded = false;
+    std::string messages;
+};
+
+struct SoundSlot {
+    enum class State { kFailed, kDecoded, kLoadOnCaller };
+    State state = State::kFailed;
+    std::vector<sf::Int16> samples;
+    unsigned channels = 0;
+    unsigned sampleRate = 0;
+    std::string messages;
+};
+
+}  // namespace
+
+// Images are decoded on worker threads; textures are made on the calling thread, which owns the
+// OpenGL context, in walk order. That is sf::Texture::loadFromFile split in its two halves, so
+// every entry, collision and message comes out as loading one file after another would give.
 void LoadTextures(std::unordered_map<AssetId, sf::Texture>& textures, const fs::path& root,
                   const fs::path& folder) {
-    WalkAssetFolder(root, folder, [&](const AssetId& id, const std::string& filePath) {
-        sf::Texture& texture = textures[id];
-        if (!IsFolder(filePath)) {
-            texture.loadFromFile(filePath);  // a folder fails like a bad file: entry unchanged
-        }
-    });
+    const Walked walked = WalkAll(root, folder);
+    ErrorCapture capture;
+    std::vector<ImageSlot> slots(SlotCount());
+    RunOrdered<ImageSlot>(
+        walked.entries.size(), slots, DecodeThreads(),
+        [&](std::size_t item, ImageSlot& slot) {
+            const std::string& path = walked.entries[item].path;
+            slot.messages.clear();
+            ErrorCapture::CaptureInto(&slot.messages);
+            // A folder fails like a bad file, but without handing SFML a folder.
+            slot.decoded = !IsFolder(path) && slot.image.loadFromFile(path);
+            ErrorCapture::CaptureInto(nullptr);
+        },
+        [&](std::size_t item, ImageSlot& slot) {
+            capture.Replay(slot.messages);
+            sf::Texture& texture = textures[walked.entries[item].id];
+            if (slot.decoded) {
+                texture.loadFromImage(slot.image);
+            }
+        });
+    if (walked.error) {
+        std::rethrow_exception(walked.error);
+    }
 }
 
 void LoadFonts(std::unordered_map<AssetId, sf::Font>& fonts, const fs::path& root,
@@ -29,18 +101,67 @@ void LoadFonts(std::unordered_map<AssetId, sf::Font>& fonts, const fs::path& roo
     });
 }
 
+// Sound files are decoded on worker threads and their samples handed to the buffers on the
+// calling thread, in walk order: sf::SoundBuffer::loadFromFile in two halves. The unusual cases
+// (no samples, a short read) are left to loadFromFile itself, so their outcome is its own.
 void LoadSounds(AudioStore& audio, const fs::path& root, const fs::path& folder) {
+    const Walked walked = WalkAll(root, folder);
     std::vector<AssetId> ids;
-    WalkAssetFolder(root, folder, [&](const AssetId& id, const std::string& filePath) {
-        audio.soundBuffers.emplace_back();
-        ids.push_back(id);
-        if (!IsFolder(filePath)) {
-            audio.soundBuffers.back().loadFromFile(filePath);  // a folder stays an empty buffer
-        }
-    });
+    // Buffers copy themselves when the vector grows; room for all of them avoids that.
+    audio.soundBuffers.reserve(audio.soundBuffers.size() + walked.entries.size());
+    ErrorCapture capture;
+    std::vector<SoundSlot> slots(SlotCount());
+    using State = SoundSlot::State;
+    RunOrdered<SoundSlot>(
+        walked.entries.size(), slots, DecodeThreads(),
+        [&](std::size_t item, SoundSlot& slot) {
+            const std::string& path = walked.entries[item].path;
+            slot.messages.clear();
+            slot.state = State::kFailed;
+            if (IsFolder(path)) {
+                return;  // an empty buffer, without handing SFML a folder
+            }
+            ErrorCapture::CaptureInto(&slot.messages);
+            sf::InputSoundFile file;
+            if (file.openFromFile(path)) {
+                const sf::Uint64 count = file.getSampleCount();
+                slot.state = State::kLoadOnCaller;
+                if (count > 0) {
+                    slot.samples.resize(static_cast<std::size_t>(count));
+                    if (file.read(slot.samples.data(), count) == count) {
+                        slot.channels = file.getChannelCount();
+                        slot.sampleRate = file.getSampleRate();
+                        slot.state = State::kDecoded;
+                    }
+                }
+            }
+            ErrorCapture::CaptureInto(nullptr);
+        },
+        [&](std::size_t item, SoundSlot& slot) {
+            audio.soundBuffers.emplace_back();
+            ids.push_back(walked.entries[item].id);
+            sf::SoundBuffer& buffer = audio.soundBuffers.back();
+            switch (slot.state) {
+                case State::kDecoded:
+                    capture.Replay(slot.messages);
+                    buffer.loadFromSamples(slot.samples.data(), slot.samples.size(), slot.channels,
+                                           slot.sampleRate);
+                    break;
+                case State::kLoadOnCaller:
+                    buffer.loadFromFile(walked.entries[item].path);
+                    break;
+                case State::kFailed:
+                    capture.Replay(slot.messages);
+                    break;
+            }
+        });
+    if (walked.error) {
+        std::rethrow_exception(walked.error);  // before binding, as a walk that stops does
+    }
     // Bind only now: until the walk ends the vector may reallocate.
+    const std::size_t first = audio.soundBuffers.size() - ids.size();
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        audio.sounds[ids[i]].setBuffer(audio.soundBuffers[i]);
+        audio.sounds[ids[i]].setBuffer(audio.soundBuffers[first + i]);
     }
 }
 

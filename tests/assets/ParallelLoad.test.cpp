@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+#include <SFML/System/Err.hpp>
+
+#include <sstream>
+
+#include "assets/Files.hpp"
+#include "assets/Loaders.hpp"
+#include "tests/support/Fixtures.hpp"
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+
+namespace {
+
+// Collects what SFML reports while alive.
+class SfmlErrors {
+public:
+    SfmlErrors() : previous_(sf::err().rdbuf(text_.rdbuf())) {}
+    ~SfmlErrors() { sf::err().rdbuf(previous_); }
+    std::string Text() const { return text_.str(); }
+
+private:
+    std::ostringstream text_;
+    std::streambuf* previous_;
+};
+
+// Many entries, so decoding really runs ahead on several threads: images of different sizes
+// and colours, collisions, files that fail, a folder.
+void WriteMixedFolder(const fs::path& folder, const std::string& extension, bool images) {
+    for (int i = 0; i < 40; ++i) {
+        const fs::path path =
+            folder / ("item" + std::to_string(i % 30) + (i < 30 ? extension : ".alt" + extension));
+        if (i % 9 == 4) {
+            WriteFile(path, "broken " + std::to_string(i));
+        } else if (images) {
+            WritePng(path, 3 + i, 1 + i % 5, sf::Color(i * 6, 255 - i * 6, i % 3 * 100));
+        } else {
+            WriteSound(path, 100 + 37 * i);
+        }
+    }
+    WriteFile(folder / "empty" / "inner" / ("x" + extension), "");
+}
+
+}  // namespace
+
+TEST(ParallelLoad, TexturesAndMessagesMatchLoadingOneFileAfterAnother) {
+    TempDir dir;
+    WriteMixedFolder(dir / "Sprites", ".png", true);
+
+    std::unordered_map<AssetId, sf::Texture> parallel;
+    std::string parallelErrors;
+    {
+        SfmlErrors errors;
+        LoadTextures(parallel, dir.path(), "Sprites/");
+        parallelErrors = errors.Text();
+    }
+    std::unordered_map<AssetId, sf::Texture> serial;
+    std::string serialErrors;
+    {
+        SfmlErrors errors;
+        WalkAssetFolder(dir.path(), "Sprites/", [&](const AssetId& id, const std::string& path) {
+            sf::Texture& texture = serial[id];
+            if (!IsFolder(path)) {
+                texture.loadFromFile(path);
+            }
+        });
+        serialErrors = errors.Text();
+    }
+
+    EXPECT_NE(serialErrors.find("item4.png"), std::string::npos);  // the failures were reported
+    EXPECT_EQ(parallelErrors, serialErrors);
+    ASSERT_EQ(parallel.size(), serial.size());
+    for (auto& [id, texture] : serial) {
+        ASSERT_EQ(parallel.count(id), 1u) << id;
+        ASSERT_EQ(parallel[id].getSize(), texture.getSize()) << id;
+        if (texture.getSize().x > 0) {
+            const sf::Image a = parallel[id].copyToImage();
+            const sf::Image b = texture.copyToImage();
+            EXPECT_EQ(a.getPixel(0, 0), b.getPixel(0, 0)) << id;
+            EXPECT_EQ(a.getPixel(a.getSize().x - 1, a.getSize().y - 1),
+                      b.getPixel(b.getSize().x - 1, b.getSize().y - 1))
+                << id;
+        }
+    }
+}
+
+TEST(ParallelLoad, SoundBuffersAndBindingMatchLoadingOneFileAfterAnother) {
+    TempDir dir;
+    WriteMixedFolder(dir / "Sounds", ".wav", false);
+    WriteFile(dir / "Sounds/silent.wav", "");
+
+    AudioStore parallel;
+    std::string parallelErrors;
+    {
+        SfmlErrors errors;
+        LoadSounds(parallel, dir.path(), "Sounds/");
+        parallelErrors = errors.Text();
+    }
+    std::vector<sf::SoundBuffer> serial;
+    std::vector<AssetId> ids;
+    std::string serialErrors;
+    {
+        SfmlErrors errors;
+        WalkAssetFolder(dir.path(), "Sounds/", [&](const AssetId& id, const std::string& path) {
+            serial.emplace_back();
+            ids.push_back(id);
+            if (!IsFolder(path)) {
+                serial.back().loadFromFile(path);
+            }
+        });
+        serialErrors = errors.Text();
+    }
+
+    EXPECT_EQ(parallelErrors, serialErrors);
+    ASSERT_EQ(parallel.soundBuffers.size(), serial.size());
+    for (std::size_t i = 0; i < serial.size(); ++i) {
+        const sf::SoundBuffer& a = parallel.soundBuffers[i];
+        const sf::SoundBuffer& b = serial[i];
+        ASSERT_EQ(a.getSampleCount(), b.getSampleCount()) << ids[i];
+        EXPECT_EQ(a.getSampleRate(), b.getSampleRate()) << ids[i];
+        EXPECT_TRUE(std::equal(a.getSamples(), a.getSamples() + a.getSampleCount(), b.getSamples()))
+            << ids[i];
+    }
+    // Each id is bound to the buffer of its last entry.
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        std::size_t last = i;
+        for (std::size_t j = i; j < ids.size(); ++j) {
+            if (ids[j] == ids[i]) {
+                last = j;
+            }
+        }
+        EXPECT_EQ(parallel.sounds[ids[i]].getBuffer(), &parallel.soundBuffers[last]) << ids[i];
+    }
+}
