@@ -5,8 +5,8 @@ project_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # Everything the build, the tests and the tools use, as Debian package names.
 build_packages=(build-essential cmake pkg-config libsfml-dev libx11-dev nlohmann-json3-dev
-                libgtest-dev libbenchmark-dev)
-display_packages=(xvfb xauth xdotool x11-utils imagemagick)
+                libgtest-dev libbenchmark-dev libfreetype-dev)
+display_packages=(xvfb xauth xdotool x11-utils imagemagick graphviz)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then

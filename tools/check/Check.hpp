@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "assets/AssetWalk.hpp"
+#include "scenes/Scene.hpp"
+#include "tools/check/Finding.hpp"
+
+// The game's window, which buttons must lie inside.
+inline constexpr unsigned kWindowWidth = 1280;
+inline constexpr unsigned kWindowHeight = 720;
+
+struct CheckResult {
+    std::vector<Finding> findings;  // sorted by file, line, column
+    std::size_t fileCount = 0;      // files looked at, all kinds together
+    // Every id that has a scene file, read as the game reads it (up to a fault, if any).
+    std::map<AssetId, Scene> scenes;
+};
+
+// Reads the asset tree at root the way the game would, with the folders of DefaultSettings, and
+// reports everything that would stop, crash or mislead the game. Decodes every image, font and
+// sound without opening a window or an audio device. Never throws for the tree's content.
+CheckResult CheckAssetTree(const std::filesystem::path& root);

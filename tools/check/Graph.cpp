@@ -1,0 +1,127 @@
+#include "tools/check/Graph.hpp"
+
+#include <SFML/System/Utf.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "app/Application.hpp"
+
+namespace {
+
+// A DOT double-quoted string.
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c != '\r') {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// Text inside an HTML-like DOT label.
+std::string Html(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string ButtonLabel(const Scene& scene, const SceneButton& button) {
+    for (const SceneTextBox& box : scene.textboxes) {
+        if (box.spriteId == button.spriteId) {
+            const sf::String text = box.text.getString();
+            std::string utf8;
+            sf::Utf32::toUtf8(text.begin(), text.end(), std::back_inserter(utf8));
+            return utf8;
+        }
+    }
+    return button.spriteId;
+}
+
+}  // namespace
+
+std::string SceneImageName(const AssetId& id) {
+    std::string name = id;
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name + ".png";
+}
+
+std::string SceneGraphDot(const std::map<AssetId, Scene>& scenes, const std::string& imageDir) {
+    std::ostringstream dot;
+    dot << "digraph scenes {\n"
+        << "    graph [rankdir=LR, fontname=\"sans-serif\", labelloc=b, label="
+        << Quoted(std::string("Escape opens ") + kPauseScene +
+                  " from every scene but the main menu; dashed: RESUME, back to the scene "
+                  "left last")
+        << "];\n"
+        << "    node [shape=box, fontname=\"sans-serif\"];\n"
+        << "    edge [fontname=\"sans-serif\"];\n";
+    std::set<AssetId> missing;
+    bool resume = false;
+    for (const auto& [id, scene] : scenes) {
+        dot << "    " << Quoted(id) << " [";
+        const std::filesystem::path image = std::filesystem::path(imageDir) / SceneImageName(id);
+        if (!imageDir.empty() && std::filesystem::is_regular_file(image)) {
+            dot << "shape=plain, label=<<TABLE BORDER=\"1\" CELLBORDER=\"0\"><TR><TD><IMG SRC=\""
+                << Html(std::filesystem::absolute(image).string()) << "\"/></TD></TR><TR><TD>"
+                << Html(id) << "</TD></TR></TABLE>>";
+        } else {
+            dot << "label=" << Quoted(id);
+        }
+        if (id == kStartScene || id == kExitScene) {
+            dot << ", penwidth=3";
+        }
+        dot << "];\n";
+    }
+    for (const auto& [id, scene] : scenes) {
+        for (const SceneButton& button : scene.buttons) {
+            const std::string label = Quoted(ButtonLabel(scene, button));
+            if (button.targetScene == kResume) {
+                resume = true;
+                dot << "    " << Quoted(id) << " -> " << Quoted(kResume) << " [label=" << label
+                    << ", style=dashed];\n";
+                continue;
+            }
+            if (!scenes.count(button.targetScene)) {
+                missing.insert(button.targetScene);
+            }
+            dot << "    " << Quoted(id) << " -> " << Quoted(button.targetScene)
+                << " [label=" << label << "];\n";
+        }
+    }
+    for (const AssetId& id : missing) {
+        dot << "    " << Quoted(id) << " [label=" << Quoted(id + "\n(no scene file)")
+            << ", style=dashed, color=red, fontcolor=red];\n";
+    }
+    if (resume) {
+        dot << "    " << Quoted(kResume) << " [label=\"RESUME\\n(back to the scene left last)\", "
+            << "shape=ellipse, style=dashed];\n";
+    }
+    dot << "}\n";
+    return dot.str();
+}

@@ -1,0 +1,296 @@
+#include "tools/check/JsonLocate.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+struct Cursor {
+    std::size_t at = 0;
+    TextPosition position;
+};
+
+// Reads the parts of JSON text the locator needs, keeping track of line and column. It trusts
+// the text to be JSON (the library has parsed it already) and only fails safe where it is not.
+class Scanner {
+public:
+    explicit Scanner(const std::string& text) : text_(text) {}
+
+    bool AtEnd(const Cursor& c) const { return c.at >= text_.size(); }
+    char Peek(const Cursor& c) const { return AtEnd(c) ? '\0' : text_[c.at]; }
+
+    void Advance(Cursor& c) const {
+        if (text_[c.at] == '\n') {
+            ++c.position.line;
+            c.position.column = 1;
+        } else {
+            ++c.position.column;
+        }
+        ++c.at;
+    }
+
+    void SkipSpace(Cursor& c) const {
+        while (!AtEnd(c) &&
+               (Peek(c) == ' ' || Peek(c) == '\t' || Peek(c) == '\n' || Peek(c) == '\r')) {
+            Advance(c);
+        }
+    }
+
+    // Reads the string at c (on its opening quote), decoded to UTF-8 into out when given.
+    bool ReadString(Cursor& c, std::string* out) const {
+        if (Peek(c) != '"') {
+            return false;
+        }
+        Advance(c);
+        while (!AtEnd(c)) {
+            const char ch = Peek(c);
+            Advance(c);
+            if (ch == '"') {
+                return true;
+            }
+            if (ch != '\\') {
+                Append(out, ch);
+                continue;
+            }
+            if (AtEnd(c)) {
+                return false;
+            }
+            const char escape = Peek(c);
+            Advance(c);
+            switch (escape) {
+                case 'b':
+                    Append(out, '\b');
+                    break;
+                case 'f':
+                    Append(out, '\f');
+                    break;
+                case 'n':
+                    Append(out, '\n');
+                    break;
+                case 'r':
+                    Append(out, '\r');
+                    break;
+                case 't':
+                    Append(out, '\t');
+                    break;
+                case 'u': {
+                    std::uint32_t code = 0;
+                    if (!ReadHex4(c, code)) {
+                        return false;
+                    }
+                    // A high surrogate followed by an escaped low one is one character.
+                    if (code >= 0xD800 && code <= 0xDBFF && Peek(c) == '\\') {
+                        Cursor next = c;
+                        Advance(next);
+                        std::uint32_t low = 0;
+                        if (Peek(next) == 'u' && (Advance(next), ReadHex4(next, low)) &&
+                            low >= 0xDC00 && low <= 0xDFFF) {
+                            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                            c = next;
+                        }
+                    }
+                    AppendUtf8(out, code);
+                    break;
+                }
+                default:
+                    Append(out, escape);
+                    break;  // '"', '\\', '/'
+            }
+        }
+        return false;
+    }
+
+    // Skips one whole value, nested ones included, without recursion: a deeply nested file
+    // must not exhaust the stack.
+    bool SkipValue(Cursor& c) const {
+        int depth = 0;
+        do {
+            SkipSpace(c);
+            const char ch = Peek(c);
+            if (AtEnd(c)) {
+                return false;
+            } else if (ch == '"') {
+                if (!ReadString(c, nullptr)) {
+                    return false;
+                }
+            } else if (ch == '{' || ch == '[') {
+                ++depth;
+                Advance(c);
+            } else if (ch == '}' || ch == ']' || ch == ',' || ch == ':') {
+                if (depth == 0) {
+                    return false;
+                }
+                depth -= (ch == '}' || ch == ']') ? 1 : 0;
+                Advance(c);
+            } else {
+                while (!AtEnd(c) && !IsDelimiter(Peek(c))) {
+                    Advance(c);
+                }
+            }
+        } while (depth > 0);
+        return true;
+    }
+
+private:
+    static bool IsDelimiter(char ch) {
+        return ch == ',' || ch == ']' || ch == '}' || ch == ':' || ch == ' ' || ch == '\t' ||
+               ch == '\n' || ch == '\r';
+    }
+
+    static void Append(std::string* out, char ch) {
+        if (out != nullptr) {
+            out->push_back(ch);
+        }
+    }
+
+    static void AppendUtf8(std::string* out, std::uint32_t code) {
+        if (out == nullptr) {
+            return;
+        }
+        if (code < 0x80) {
+            out->push_back(static_cast<char>(code));
+        } else if (code < 0x800) {
+            out->push_back(static_cast<char>(0xC0 | (code >> 6)));
+            out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            out->push_back(static_cast<char>(0xE0 | (code >> 12)));
+            out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else {
+            out->push_back(static_cast<char>(0xF0 | (code >> 18)));
+            out->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+            out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+    }
+
+    bool ReadHex4(Cursor& c, std::uint32_t& code) const {
+        for (int i = 0; i < 4; ++i) {
+            const char ch = Peek(c);
+            int digit = ch >= '0' && ch <= '9'   ? ch - '0'
+                        : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                        : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                                 : -1;
+            if (AtEnd(c) || digit < 0) {
+                return false;
+            }
+            code = code * 16 + static_cast<std::uint32_t>(digit);
+            Advance(c);
+        }
+        return true;
+    }
+
+    const std::string& text_;
+};
+
+// "/a~1b/0" gives "a/b" and "0".
+std::vector<std::string> PointerTokens(const std::string& pointer) {
+    std::vector<std::string> tokens;
+    for (std::size_t at = 0; at < pointer.size() && pointer[at] == '/';) {
+        std::string token;
+        std::size_t end = pointer.find('/', at + 1);
+        if (end == std::string::npos) {
+            end = pointer.size();
+        }
+        for (std::size_t i = at + 1; i < end; ++i) {
+            if (pointer[i] == '~' && i + 1 < end &&
+                (pointer[i + 1] == '0' || pointer[i + 1] == '1')) {
+                token += pointer[i + 1] == '0' ? '~' : '/';
+                ++i;
+            } else {
+                token += pointer[i];
+            }
+        }
+        tokens.push_back(std::move(token));
+        at = end;
+    }
+    return tokens;
+}
+
+bool ParseIndex(const std::string& token, std::size_t& index) {
+    if (token.empty() || token.size() > 9) {
+        return false;
+    }
+    index = 0;
+    for (char ch : token) {
+        if (ch < '0' || ch > '9') {
+            return false;
+        }
+        index = index * 10 + static_cast<std::size_t>(ch - '0');
+    }
+    return true;
+}
+
+// Moves c from an object or array onto its member named token, or returns false.
+bool EnterChild(const Scanner& scan, Cursor& c, const std::string& token) {
+    const char open = scan.Peek(c);
+    if (open != '{' && open != '[') {
+        return false;
+    }
+    const char close = open == '{' ? '}' : ']';
+    std::size_t wanted = 0;
+    if (open == '[' && !ParseIndex(token, wanted)) {
+        return false;
+    }
+    scan.Advance(c);
+    scan.SkipSpace(c);
+    bool found = false;
+    Cursor child;
+    for (std::size_t index = 0; scan.Peek(c) != close; ++index) {
+        if (open == '{') {
+            std::string key;
+            if (!scan.ReadString(c, &key)) {
+                return false;
+            }
+            scan.SkipSpace(c);
+            if (scan.Peek(c) != ':') {
+                return false;
+            }
+            scan.Advance(c);
+            scan.SkipSpace(c);
+            if (key == token) {
+                found = true;  // and keep going: a later duplicate key wins
+                child = c;
+            }
+        } else if (index == wanted) {
+            child = c;
+            found = true;
+            break;
+        }
+        if (!scan.SkipValue(c)) {
+            return false;
+        }
+        scan.SkipSpace(c);
+        if (scan.Peek(c) == ',') {
+            scan.Advance(c);
+            scan.SkipSpace(c);
+        } else if (scan.Peek(c) != close) {
+            return false;
+        }
+    }
+    if (found) {
+        c = child;
+    }
+    return found;
+}
+
+}  // namespace
+
+JsonLocation LocateJsonPointer(const std::string& text, const std::string& pointer) {
+    const Scanner scan(text);
+    Cursor c;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        c.at = 3;
+        c.position.column = 4;
+    }
+    scan.SkipSpace(c);
+    for (const std::string& token : PointerTokens(pointer)) {
+        Cursor child = c;
+        if (!EnterChild(scan, child, token)) {
+            return {c.position, false};
+        }
+        c = child;
+    }
+    return {c.position, !scan.AtEnd(c)};
+}

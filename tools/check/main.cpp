@@ -1,0 +1,93 @@
+// vaelmoor-check: reports everything in an asset tree that would stop, crash or mislead the game.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "assets/AssetStore.hpp"
+#include "assets/Files.hpp"
+#include "tools/check/Check.hpp"
+#include "tools/check/Graph.hpp"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: vaelmoor-check [--strict] [--format text|json] [ASSETS_DIR]\n"
+    "       vaelmoor-check --graph [--graph-images DIR] [ASSETS_DIR]\n"
+    "Checks the game's asset tree (default: the Assets folder beside this program) and prints\n"
+    "one line per problem, path:line:column: error|warning: message [rule].\n"
+    "  --strict             warnings fail the check too\n"
+    "  --format json        the findings as a JSON array instead\n"
+    "  --graph              the scenes and their buttons as a Graphviz digraph instead\n"
+    "  --graph-images DIR   with --graph: show DIR/<scene id, / made _>.png in each node\n"
+    "Exit status: 0 no error (with --strict: no finding), 1 errors, 2 bad usage.\n";
+
+int Usage(const std::string& complaint) {
+    std::cerr << "vaelmoor-check: " << complaint << "\n" << kUsage;
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool strict = false, json = false, graph = false;
+    std::string imageDir;
+    std::vector<std::string> operands;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (arg == "--strict") {
+            strict = true;
+        } else if (arg == "--graph") {
+            graph = true;
+        } else if (arg == "--format" || arg == "--graph-images") {
+            if (i + 1 == argc) {
+                return Usage(arg + " needs a value");
+            }
+            const std::string value = argv[++i];
+            if (arg == "--graph-images") {
+                imageDir = value;
+            } else if (value == "json" || value == "text") {
+                json = value == "json";
+            } else {
+                return Usage("unknown format '" + value + "'");
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return Usage("unknown option '" + arg + "'");
+        } else {
+            operands.push_back(arg);
+        }
+    }
+    if (operands.size() > 1) {
+        return Usage("one asset folder at most");
+    }
+    if (!imageDir.empty() && !graph) {
+        return Usage("--graph-images goes with --graph");
+    }
+    // Like the game, find Assets beside the program by the path it was started with.
+    const std::string root = operands.empty()
+                                 ? AssetRoot(argc > 0 && argv[0] != nullptr ? argv[0] : "").string()
+                                 : operands[0];
+    if (!IsFolder(root)) {
+        return Usage("no asset folder at '" + root + "'");
+    }
+
+    const CheckResult result = CheckAssetTree(root);
+    if (graph) {
+        // The picture of the game, whatever its faults: the findings have their own run.
+        std::cout << SceneGraphDot(result.scenes, imageDir);
+        return 0;
+    }
+    if (json) {
+        std::cout << FormatFindingsJson(result.findings) << '\n';
+    } else {
+        for (const Finding& finding : result.findings) {
+            std::cout << FormatFinding(finding) << '\n';
+        }
+        std::cout << FormatSummary(result.findings, result.fileCount) << '\n';
+    }
+    const bool fails = CountSeverity(result.findings, Severity::kError) > 0 ||
+                       (strict && !result.findings.empty());
+    return fails ? 1 : 0;
+}

@@ -1,0 +1,146 @@
+// vaelmoor-shot: draws scenes of an asset tree into PNG files with the game's own drawing code.
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Display.hpp"
+#include "tools/check/Graph.hpp"
+#include "tools/shot/Shot.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: vaelmoor-shot ASSETS_DIR SCENE_ID OUT.png [--mouse X,Y]\n"
+    "       vaelmoor-shot ASSETS_DIR --all DIR [--mouse X,Y]\n"
+    "Draws a scene of the asset tree as the game shows it in its 1280 x 720 window, with the\n"
+    "hover state a mouse at X,Y gives (default: no button hovered). --all draws every scene\n"
+    "into DIR/<scene id, / made _>.png and prints each file written. Needs a display for\n"
+    "OpenGL (on a headless machine: xvfb-run -a vaelmoor-shot ...); plays no sound.\n"
+    "Exit status: 0 drawn, 1 a scene could not be drawn, 2 bad usage.\n";
+
+int Usage(const std::string& complaint) {
+    std::cerr << "vaelmoor-shot: " << complaint << "\n" << kUsage;
+    return 2;
+}
+
+std::optional<sf::Vector2i> ParseMouse(const std::string& text) {
+    std::istringstream in(text);
+    int x = 0, y = 0;
+    char comma = 0;
+    if (in >> x >> comma >> y && comma == ',' && in.peek() == std::char_traits<char>::eof()) {
+        return sf::Vector2i(x, y);
+    }
+    return std::nullopt;
+}
+
+// Keeps the Application's trace lines off standard output, which carries only this tool's own.
+class QuietStdout {
+public:
+    QuietStdout() : saved_(std::cout.rdbuf(nullptr)), out_(saved_) {}
+    ~QuietStdout() { std::cout.rdbuf(saved_); }
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
+    std::ostream& out() { return out_; }
+
+private:
+    std::streambuf* saved_;
+    std::ostream out_;
+};
+
+bool Save(const sf::Image& image, const fs::path& path) {
+    if (image.saveToFile(path.string())) {
+        return true;
+    }
+    std::cerr << "vaelmoor-shot: cannot write " << path.string() << '\n';
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> operands;
+    std::optional<sf::Vector2i> mouse;
+    std::string allDir;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (arg == "--mouse" || arg == "--all") {
+            if (i + 1 == argc) {
+                return Usage(arg + " needs a value");
+            }
+            const std::string value = argv[++i];
+            if (arg == "--all") {
+                allDir = value;
+            } else if (!(mouse = ParseMouse(value))) {
+                return Usage("--mouse wants X,Y in window pixels, not '" + value + "'");
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return Usage("unknown option '" + arg + "'");
+        } else {
+            operands.push_back(arg);
+        }
+    }
+    if (operands.size() != (allDir.empty() ? 3u : 1u)) {
+        return Usage(allDir.empty() ? "wants ASSETS_DIR SCENE_ID OUT.png"
+                                    : "wants ASSETS_DIR with --all DIR");
+    }
+    if (const std::string why = WhyNoDisplay(); !why.empty()) {
+        std::cerr << "vaelmoor-shot: drawing needs a display for OpenGL: " << why
+                  << "\n(on a machine without one: xvfb-run -a vaelmoor-shot ...)\n";
+        return 1;
+    }
+    // The game starts the main menu's music; a picture needs none.
+    setenv("ALSOFT_DRIVERS", "null", 1);
+
+    QuietStdout quiet;
+    int status = 0;
+    try {
+        const GameRoot root(operands[0]);
+        Application app(root.GameSettings());
+        const std::vector<std::string> ids =
+            allDir.empty() ? std::vector<std::string>{operands[1]} : SceneIds(app.assets);
+        if (allDir.empty() && !HasScene(app.assets, ids[0])) {
+            std::cerr << "vaelmoor-shot: no scene '" << ids[0] << "' in " << operands[0]
+                      << "; there are:";
+            for (const std::string& id : SceneIds(app.assets)) {
+                std::cerr << ' ' << id;
+            }
+            std::cerr << '\n';
+            return 1;
+        }
+        if (!allDir.empty()) {
+            fs::create_directories(allDir);
+        }
+        for (const std::string& id : ids) {
+            const fs::path out =
+                allDir.empty() ? fs::path(operands[2]) : fs::path(allDir) / SceneImageName(id);
+            try {
+                if (!Save(DrawSceneImage(app, id, mouse), out)) {
+                    status = 1;
+                } else if (!allDir.empty()) {
+                    quiet.out() << out.string() << '\n';
+                }
+            } catch (const std::exception& error) {
+                // The game would stop here too; the other scenes can still be drawn.
+                std::cerr << "vaelmoor-shot: " << id
+                          << ": the game stops on this scene: " << error.what() << '\n';
+                status = 1;
+            }
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "vaelmoor-shot: the game does not start on " << operands[0] << ": "
+                  << error.what() << "\n(vaelmoor-check " << operands[0]
+                  << " lists every problem)\n";
+        return 1;
+    }
+    return status;
+}
