@@ -1,0 +1,71 @@
+#include "bench/Floor.hpp"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "app/Settings.hpp"
+#include "assets/AssetWalk.hpp"
+#include "assets/Files.hpp"
+
+namespace fs = std::filesystem;
+
+std::vector<PackFile> ListPack(const fs::path& root) {
+    const Settings settings = DefaultSettings();
+    const std::pair<const char*, FileKind> order[] = {
+        {"SpritesDir", FileKind::Texture}, {"BackgroundsDir", FileKind::Texture},
+        {"SoundsDir", FileKind::Sound},    {"MusicDir", FileKind::Music},
+        {"FontsDir", FileKind::Font},      {"TextDir", FileKind::Text},
+        {"ScenesDir", FileKind::Text}};
+    std::vector<PackFile> files;
+    for (const auto& [key, kind] : order) {
+        WalkAssetFolder(root, settings.at(key), [&](const AssetId&, const std::string& path) {
+            if (!IsFolder(path)) {
+                files.push_back({kind, path});
+            }
+        });
+    }
+    return files;
+}
+
+void LoadSerially(const std::vector<PackFile>& files, FloorStore& store) {
+    for (const PackFile& file : files) {
+        switch (file.kind) {
+            case FileKind::Texture:
+                store.textures.emplace_back().loadFromFile(file.path);
+                break;
+            case FileKind::Sound:
+                store.sounds.emplace_back().loadFromFile(file.path);
+                break;
+            case FileKind::Music:
+                store.music.emplace_back().openFromFile(file.path);
+                break;
+            case FileKind::Font:
+                store.fonts.emplace_back().loadFromFile(file.path);
+                break;
+            case FileKind::Text: {
+                std::ifstream in(file.path, std::ios::binary);
+                store.texts.emplace_back(std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>());
+                break;
+            }
+        }
+    }
+}
+
+void WarmFileCache(const std::vector<PackFile>& files) {
+    std::vector<char> buffer(1 << 16);
+    for (const PackFile& file : files) {
+        std::ifstream in(file.path, std::ios::binary);
+        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()))) {
+        }
+    }
+}
+
+SilenceStdout::SilenceStdout() : saved_(std::cout.rdbuf(nullptr)) {}
+
+SilenceStdout::~SilenceStdout() {
+    std::cout.clear();
+    std::cout.rdbuf(saved_);
+}

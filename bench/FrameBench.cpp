@@ -1,0 +1,149 @@
+// The frame: one pass of the game (UpdateHover + Render) on a generated scene, against a minimal
+// loop drawing the same sprites and labels in the same order into the same window with nothing
+// of the game around it. No frame-rate limit. CPU time is the whole process's, so llvmpipe's
+// rasteriser threads count too.
+// Usage: vaelmoor-bench-frame --content=DIR [benchmark flags]
+//   (DIR holds the frame-<N>-<own|shared> trees the generator writes)
+
+#include <benchmark/benchmark.h>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/Application.hpp"
+#include "bench/Floor.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One scene's game, and the floor's copy of what the game draws, made once and kept: the
+// repetitions of all cases run interleaved.
+struct FrameCase {
+    std::unique_ptr<Application> app;
+    sf::Vector2i mouse;
+    sf::Sprite background;
+    std::vector<sf::Sprite> sprites;
+    std::vector<sf::Text> texts;
+};
+
+std::map<std::string, FrameCase> gCases;
+
+FrameCase& Prepare(const fs::path& tree) {
+    FrameCase& c = gCases[tree.string()];
+    if (c.app) {
+        return c;
+    }
+    Settings settings = DefaultSettings();
+    settings["ExecLocation"] = (tree / "x").string();
+    {
+        SilenceStdout quiet;  // the constructor and Initialize write trace lines
+        c.app = std::make_unique<Application>(settings);
+        c.app->Initialize();
+    }
+    Application& app = *c.app;
+    app.window.setFramerateLimit(0);
+    app.window.setVerticalSyncEnabled(false);
+    // The mouse rests on the first button, so one hover sprite is shown in its place.
+    Scene& scene = *app.currentScene;
+    const SceneSprite& first = FindSprite(scene.buttons.at(0).spriteId, scene.sprites);
+    const sf::FloatRect bounds = first.sprite.getGlobalBounds();
+    c.mouse = {static_cast<int>(bounds.left + bounds.width / 2),
+               static_cast<int>(bounds.top + bounds.height / 2)};
+    app.UpdateHover(c.mouse);
+    app.Render();  // attaches textures and places the labels, which the floor then copies
+
+    const sf::Texture& backgroundTexture = app.assets.textures[scene.backgroundId];
+    c.background.setTexture(backgroundTexture, true);
+    const sf::Vector2u window = app.window.getSize();
+    const sf::Vector2u texture = backgroundTexture.getSize();
+    c.background.setScale(static_cast<float>(window.x) / static_cast<float>(texture.x),
+                          static_cast<float>(window.y) / static_cast<float>(texture.y));
+    for (const std::string& id : scene.VisibleSpriteIds()) {
+        const SceneSprite& sprite = FindSprite(id, scene.sprites);
+        c.sprites.push_back(sprite.sprite);
+        c.sprites.back().setTexture(app.assets.textures[sprite.textureId], false);
+    }
+    for (const SceneTextBox& box : scene.textboxes) {
+        c.texts.push_back(box.text);
+    }
+    return c;
+}
+
+void FrameOurs(benchmark::State& state, const fs::path& tree) {
+    FrameCase& c = Prepare(tree);
+    for (auto _ : state) {
+        c.app->UpdateHover(c.mouse);
+        c.app->Render();
+    }
+    state.counters["sprites"] = static_cast<double>(c.sprites.size());
+}
+
+void FrameFloor(benchmark::State& state, const fs::path& tree) {
+    FrameCase& c = Prepare(tree);
+    sf::RenderWindow& window = c.app->window;
+    for (auto _ : state) {
+        window.clear(sf::Color::Black);
+        window.draw(c.background);
+        for (const sf::Sprite& sprite : c.sprites) {
+            window.draw(sprite);
+        }
+        for (const sf::Text& text : c.texts) {
+            window.draw(text);
+        }
+        window.display();
+    }
+    state.counters["sprites"] = static_cast<double>(c.sprites.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    fs::path content;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--content=", 0) == 0) {
+            content = arg.substr(10);
+        } else {
+            std::cerr << "vaelmoor-bench-frame: unknown argument " << arg << '\n';
+            return 2;
+        }
+    }
+    if (content.empty()) {
+        std::cerr << "usage: vaelmoor-bench-frame --content=DIR [benchmark flags]\n";
+        return 2;
+    }
+    // Cases by size, then layout: frame/<own|shared>/<sprites>/<ours|floor>.
+    const std::regex treeName(R"(frame-(\d+)-(own|shared))");
+    std::map<std::pair<std::string, int>, fs::path> trees;
+    for (const fs::directory_entry& entry : fs::directory_iterator(content)) {
+        std::smatch match;
+        const std::string name = entry.path().filename().string();
+        if (std::regex_match(name, match, treeName)) {
+            trees[{match[2], std::stoi(match[1])}] = entry.path();
+        }
+    }
+    for (const auto& [key, tree] : trees) {
+        const std::string prefix = "frame/" + key.first + "/" + std::to_string(key.second) + "/";
+        benchmark::RegisterBenchmark((prefix + "ours").c_str(), FrameOurs, tree)
+            ->Unit(benchmark::kMicrosecond)
+            ->MeasureProcessCPUTime();
+        benchmark::RegisterBenchmark((prefix + "floor").c_str(), FrameFloor, tree)
+            ->Unit(benchmark::kMicrosecond)
+            ->MeasureProcessCPUTime();
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    {
+        SilenceStdout quiet;  // the destructor's trace line too
+        gCases.clear();       // the games close their windows before SFML's globals go
+    }
+    return 0;
+}

@@ -1,0 +1,216 @@
+// Turns the benchmark outputs into the figures: each the game's median against its floor's
+// median from the same run, the ratio and its target. Prints a Markdown table, writes the figures
+// as JSON and the frame curve as a gnuplot data file.
+// Usage: vaelmoor-bench-report [--load=FILE] [--frame=FILE] [--startup=LABEL=FILE ...]
+//            --json=OUT --plot-data=OUT [--commit=TEXT] [--date=TEXT]
+// --load and --frame are Google Benchmark JSON outputs with repetitions; --startup files come
+// from vaelmoor-bench-startup.
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using nlohmann::json;
+
+namespace {
+
+json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    return json::parse(in);
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        throw std::runtime_error("no samples");
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// A run's name without the suffixes Google Benchmark adds for its time options.
+std::string BaseName(std::string name) {
+    for (const char* suffix : {"/real_time", "/process_time"}) {
+        const std::string s = suffix;
+        if (name.size() > s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0) {
+            name.resize(name.size() - s.size());
+        }
+    }
+    return name;
+}
+
+// Google Benchmark's median aggregate of one benchmark: the field asked for (real_time or
+// cpu_time), in the benchmark's own unit.
+std::optional<double> BenchMedian(const json& output, const std::string& name,
+                                  const std::string& field) {
+    for (const json& b : output.at("benchmarks")) {
+        if (BaseName(b.value("run_name", "")) == name &&
+            b.value("aggregate_name", "") == "median") {
+            return b.at(field).get<double>();
+        }
+    }
+    return std::nullopt;
+}
+
+struct Figure {
+    std::string name, unit, measure;
+    double ours, floor, target;
+    double Ratio() const { return ours / floor; }
+    bool Pass() const { return Ratio() <= target; }
+};
+
+std::string Format(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string loadPath, framePath, jsonPath, plotPath, commit, date;
+    std::vector<std::pair<std::string, std::string>> startups;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const std::size_t eq = arg.find('=');
+        const std::string key = arg.substr(0, eq);
+        const std::string value = eq == std::string::npos ? "" : arg.substr(eq + 1);
+        if (key == "--load") {
+            loadPath = value;
+        } else if (key == "--frame") {
+            framePath = value;
+        } else if (key == "--json") {
+            jsonPath = value;
+        } else if (key == "--plot-data") {
+            plotPath = value;
+        } else if (key == "--commit") {
+            commit = value;
+        } else if (key == "--date") {
+            date = value;
+        } else if (key == "--startup" && value.find('=') != std::string::npos) {
+            startups.emplace_back(value.substr(0, value.find('=')),
+                                  value.substr(value.find('=') + 1));
+        } else {
+            std::cerr << "vaelmoor-bench-report: unknown argument " << arg << '\n';
+            return 2;
+        }
+    }
+    if (jsonPath.empty() || plotPath.empty()) {
+        std::cerr << "usage: vaelmoor-bench-report [--load=F] [--frame=F] [--startup=LABEL=F]..."
+                     " --json=OUT --plot-data=OUT [--commit=T] [--date=T]\n";
+        return 2;
+    }
+    try {
+        std::vector<Figure> figures;
+        if (!loadPath.empty()) {
+            const json load = ReadJson(loadPath);
+            const auto ours = BenchMedian(load, "load/ours", "real_time");
+            const auto floor = BenchMedian(load, "load/floor", "real_time");
+            if (ours && floor) {
+                figures.push_back(
+                    {"Load: LoadAll vs serial SFML loaders", "ms", "wall", *ours, *floor, 0.75});
+            }
+        }
+        // sprites -> {own ours, own floor, shared ours, shared floor}, in ms of CPU per frame.
+        std::map<int, std::array<double, 4>> curve;
+        if (!framePath.empty()) {
+            const json frame = ReadJson(framePath);
+            std::map<std::string, std::vector<int>> sizes;
+            for (const json& b : frame.at("benchmarks")) {
+                int n = 0;
+                char layout[16] = {};
+                const std::string name = BaseName(b.value("run_name", ""));
+                const bool ours = name.size() > 5 && name.compare(name.size() - 5, 5, "/ours") == 0;
+                if (ours && std::sscanf(name.c_str(), "frame/%15[a-z]/%d/", layout, &n) == 2 &&
+                    b.value("aggregate_name", "") == "median") {
+                    sizes[layout].push_back(n);
+                }
+            }
+            for (const std::string layout : {"own", "shared"}) {
+                std::sort(sizes[layout].begin(), sizes[layout].end());
+                std::map<int, double> ratios;
+                for (int n : sizes[layout]) {
+                    const std::string prefix = "frame/" + layout + "/" + std::to_string(n) + "/";
+                    const auto ours = BenchMedian(frame, prefix + "ours", "cpu_time");
+                    const auto floor = BenchMedian(frame, prefix + "floor", "cpu_time");
+                    if (!ours || !floor) {
+                        continue;
+                    }
+                    const double target = layout == "own" ? 1.1 : 0.5;
+                    figures.push_back(
+                        {"Frame: " + std::to_string(n) + " sprites, " +
+                             (layout == "own" ? "one texture each" : "shared textures in runs"),
+                         "us", "CPU", *ours, *floor, target});
+                    ratios[n] = *ours / *floor;
+                    const std::size_t column = layout == "own" ? 0 : 2;
+                    auto& row =
+                        curve.try_emplace(n, std::array<double, 4>{-1, -1, -1, -1}).first->second;
+                    row[column] = *ours / 1000;
+                    row[column + 1] = *floor / 1000;
+                }
+                if (ratios.size() >= 2) {
+                    // Flatness: the largest scene's ratio against the smallest's.
+                    const auto& [small, smallRatio] = *ratios.begin();
+                    const auto& [large, largeRatio] = *ratios.rbegin();
+                    figures.push_back({"Frame ratio drift " + std::to_string(small) + " -> " +
+                                           std::to_string(large) + " (" + layout + ")",
+                                       "ratio", "ratio", largeRatio, smallRatio, 1.1});
+                }
+            }
+        }
+        for (const auto& [label, path] : startups) {
+            const json startup = ReadJson(path);
+            auto median = [&](const char* role, const char* field) {
+                return Median(startup.at(role).at(field).get<std::vector<double>>());
+            };
+            figures.push_back({"First frame: " + label, "ms", "wall", median("game", "ms"),
+                               median("floor", "ms"), 1.1});
+            figures.push_back({"Peak memory: " + label, "MiB", "RSS",
+                               median("game", "rss_kb") / 1024, median("floor", "rss_kb") / 1024,
+                               1.1});
+        }
+
+        std::cout << "| figure | measure | game | floor | ratio | target | result |\n"
+                     "|---|---|--:|--:|--:|--:|---|\n";
+        json out = {{"commit", commit}, {"date", date}, {"figures", json::array()}};
+        for (const Figure& f : figures) {
+            const bool isRatio = f.unit == "ratio";
+            const int decimals = isRatio ? 3 : (f.unit == "us" ? 0 : 1);
+            std::cout << "| " << f.name << " | " << f.measure << (isRatio ? "" : ", " + f.unit)
+                      << " | " << Format(f.ours, decimals) << " | " << Format(f.floor, decimals)
+                      << " | " << Format(f.Ratio(), 3) << " | <= " << Format(f.target, 2) << " | "
+                      << (f.Pass() ? "PASS" : "FAIL") << " |\n";
+            out["figures"].push_back({{"figure", f.name},
+                                      {"measure", f.measure},
+                                      {"unit", f.unit},
+                                      {"game", f.ours},
+                                      {"floor", f.floor},
+                                      {"ratio", f.Ratio()},
+                                      {"target", f.target},
+                                      {"pass", f.Pass()}});
+        }
+        std::ofstream(jsonPath) << out.dump(2) << '\n';
+
+        std::ofstream plot(plotPath);
+        plot << "# sprites  own_game_ms  own_floor_ms  shared_game_ms  shared_floor_ms"
+                "  (CPU per frame; -1: not measured)\n";
+        for (const auto& [n, row] : curve) {
+            plot << n << ' ' << row[0] << ' ' << row[1] << ' ' << row[2] << ' ' << row[3] << '\n';
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "vaelmoor-bench-report: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,176 @@
+// Start-up: from process start to the main menu's first displayed frame, and the peak resident
+// memory by then, for the game and for its floor (an empty window, the serial decode of the same
+// files, one display). Each measurement is a fresh process: this program spawns itself in a
+// child role, times until the child writes to a pipe, and reads the child's peak memory from it.
+// Usage: vaelmoor-bench-startup --root=DIR [--runs=N] [--log=FILE]   (DIR holds Assets/)
+// Prints JSON: {"game": {"ms": [...], "rss_kb": [...]}, "floor": {...}}.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Mouse.hpp>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/Application.hpp"
+#include "app/Display.hpp"
+#include "bench/Floor.hpp"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSignalFd = 3;  // where a child finds the pipe's write end
+
+// Tells the parent the frame is on screen, with the peak resident memory so far, then ends at
+// once: tearing down is not part of the wait.
+[[noreturn]] void SignalAndExit() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const std::string message = std::to_string(usage.ru_maxrss) + "\n";
+    if (write(kSignalFd, message.data(), message.size()) != static_cast<ssize_t>(message.size())) {
+        _exit(1);
+    }
+    _exit(0);
+}
+
+// What main does, up to the first frame of the main menu.
+[[noreturn]] void RunGame(const fs::path& root) {
+    Settings settings = DefaultSettings();
+    settings["ExecLocation"] = (root / "x").string();
+    if (const std::string why = WhyNoDisplay(); !why.empty()) {
+        throw std::runtime_error(why);
+    }
+    Application application(settings);
+    application.Initialize();
+    application.UpdateHover(sf::Mouse::getPosition(application.window));
+    application.Render();
+    SignalAndExit();
+}
+
+[[noreturn]] void RunFloor(const fs::path& root) {
+    sf::RenderWindow window(sf::VideoMode(1280, 720, 32), "Vaelmoor", sf::Style::Close,
+                            sf::ContextSettings());
+    FloorStore store;
+    LoadSerially(ListPack(root / "Assets"), store);
+    window.clear(sf::Color::Black);
+    window.display();
+    SignalAndExit();
+}
+
+struct Sample {
+    double ms;
+    long rssKb;
+};
+
+// Starts this program as a fresh process in the given role and waits for its first frame.
+Sample Spawn(const std::string& role, const fs::path& root, const std::string& log) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], kSignalFd);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::string roleArg = "--child=" + role, rootArg = "--root=" + root.string();
+    char* argv[] = {const_cast<char*>(self.c_str()), roleArg.data(), rootArg.data(), nullptr};
+
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        throw std::runtime_error("cannot start " + self);
+    }
+    std::string message;
+    char buffer[64];
+    ssize_t got = read(fds[0], buffer, sizeof buffer);
+    const auto end = std::chrono::steady_clock::now();
+    while (got > 0) {
+        message.append(buffer, static_cast<std::size_t>(got));
+        got = read(fds[0], buffer, sizeof buffer);
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (message.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error("the " + role + " run on " + root.string() + " failed; see " +
+                                 log);
+    }
+    return {std::chrono::duration<double, std::milli>(end - start).count(), std::stol(message)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string role, log = "/dev/null";
+    fs::path root;
+    int runs = 5;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--child=", 0) == 0) {
+            role = arg.substr(8);
+        } else if (arg.rfind("--root=", 0) == 0) {
+            root = arg.substr(7);
+        } else if (arg.rfind("--runs=", 0) == 0) {
+            runs = std::stoi(arg.substr(7));
+        } else if (arg.rfind("--log=", 0) == 0) {
+            log = arg.substr(6);
+        } else {
+            root.clear();
+            break;
+        }
+    }
+    if (root.empty() || runs < 1) {
+        std::cerr << "usage: vaelmoor-bench-startup --root=DIR [--runs=N] [--log=FILE]\n";
+        return 2;
+    }
+    try {
+        if (role == "game") {
+            RunGame(root);
+        }
+        if (role == "floor") {
+            RunFloor(root);
+        }
+        nlohmann::json result = {{"root", root.string()}};
+        const char* roles[] = {"game", "floor"};
+        for (const char* r : roles) {
+            result[r] = {{"ms", nlohmann::json::array()}, {"rss_kb", nlohmann::json::array()}};
+        }
+        // One unrecorded run each fills the file cache; then the two alternate, and swap who
+        // goes first every round so neither always follows the other.
+        Spawn("game", root, log);
+        Spawn("floor", root, log);
+        for (int run = 0; run < runs; ++run) {
+            for (int k = 0; k < 2; ++k) {
+                const char* r = roles[(run + k) % 2];
+                const Sample sample = Spawn(r, root, log);
+                result[r]["ms"].push_back(sample.ms);
+                result[r]["rss_kb"].push_back(sample.rssKb);
+            }
+        }
+        std::cout << result.dump(2) << '\n';
+    } catch (const std::exception& error) {
+        std::cerr << "vaelmoor-bench-startup: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

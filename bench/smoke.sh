@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs the benchmark programs once on a tiny generated pack, with minimal timing, and checks the
+# report comes out. Usage: smoke.sh BENCH_BINARY_DIR FONT_FILE
+set -euo pipefail
+bin=$1
+font=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$bin/vaelmoor-bench-gen" --out "$work/content" --font "$font" --tiny
+quick=(--benchmark_min_time=0.001 --benchmark_repetitions=2 --benchmark_format=json)
+"$bin/vaelmoor-bench-load" --pack="$work/content/load" "${quick[@]}" >"$work/load.json"
+"$bin/vaelmoor-bench-frame" --content="$work/content" "${quick[@]}" >"$work/frame.json"
+"$bin/vaelmoor-bench-startup" --root="$work/content/load" --runs=1 --log="$work/startup.log" \
+    >"$work/startup.json"
+"$bin/vaelmoor-bench-report" --load="$work/load.json" --frame="$work/frame.json" \
+    --startup=tiny="$work/startup.json" --json="$work/results.json" --plot-data="$work/frame.dat"
+grep -q '"figure": "Load' "$work/results.json"
+grep -q '"figure": "Frame: 10 sprites, one texture each' "$work/results.json"
+grep -q '"figure": "First frame: tiny' "$work/results.json"
+grep -q '^10 ' "$work/frame.dat"
