@@ -424,28 +424,28 @@ void Cafe(const fs::path& dir) {
                return Scale(wall, (0.8f + 0.15f * n) * (0.75f + 0.25f * Clamp01(y / 300.f)));
            });
     // Window onto the night moor.
-    c.Fill([](float x, float y) { return RoundedBoxSdf(x, y, 240.f, 260.f, 130.f, 120.f, 6.f); },
-           Hex(0x3a2616), 1.f, 100, 130, 380, 390);
-    c.Fill([](float x, float y) { return RoundedBoxSdf(x, y, 240.f, 260.f, 116.f, 106.f, 3.f); },
+    c.Fill([](float x, float y) { return RoundedBoxSdf(x, y, 240.f, 310.f, 130.f, 120.f, 6.f); },
+           Hex(0x3a2616), 1.f, 100, 180, 380, 440);
+    c.Fill([](float x, float y) { return RoundedBoxSdf(x, y, 240.f, 310.f, 116.f, 106.f, 3.f); },
            [](float, float y) {
-               return Mix(Hex(0x0d1430), Hex(0x3b3c66), Clamp01((y - 154.f) / 212.f));
+               return Mix(Hex(0x0d1430), Hex(0x3b3c66), Clamp01((y - 204.f) / 212.f));
            },
-           1.f, 120, 150, 360, 370);
-    Crescent(c, 300.f, 200.f, 20.f, 8.f, Hex(0xf2ecd4));
+           1.f, 120, 200, 360, 420);
+    Crescent(c, 300.f, 250.f, 20.f, 8.f, Hex(0xf2ecd4));
     c.Fill(
         [](float x, float y) {
-            return (340.f + 22.f * std::sin(x / 37.f) + 10.f * std::sin(x / 13.f)) - y;
+            return (390.f + 22.f * std::sin(x / 37.f) + 10.f * std::sin(x / 13.f)) - y;
         },
-        Hex(0x151833), 1.f, 124, 300, 356, 366);
+        Hex(0x151833), 1.f, 124, 350, 356, 416);
     // Keep only what lies inside the glass: paint the frame again over any overflow.
     c.Fill(
         [](float x, float y) {
-            return std::max(RoundedBoxSdf(x, y, 240.f, 260.f, 130.f, 120.f, 6.f),
-                            -RoundedBoxSdf(x, y, 240.f, 260.f, 116.f, 106.f, 3.f));
+            return std::max(RoundedBoxSdf(x, y, 240.f, 310.f, 130.f, 120.f, 6.f),
+                            -RoundedBoxSdf(x, y, 240.f, 310.f, 116.f, 106.f, 3.f));
         },
-        Hex(0x3a2616), 1.f, 100, 130, 380, 390);
-    Capsule(c, 240.f, 150.f, 240.f, 370.f, 4.f, Hex(0x3a2616));
-    Capsule(c, 120.f, 260.f, 360.f, 260.f, 4.f, Hex(0x3a2616));
+        Hex(0x3a2616), 1.f, 100, 180, 380, 440);
+    Capsule(c, 240.f, 200.f, 240.f, 420.f, 4.f, Hex(0x3a2616));
+    Capsule(c, 120.f, 310.f, 360.f, 310.f, 4.f, Hex(0x3a2616));
     // Beams.
     const Rgb beam = Hex(0x2e1d12);
     for (float x : {20.f, 455.f, 900.f, 1262.f}) {
@@ -456,11 +456,11 @@ void Cafe(const fs::path& dir) {
     c.Fill([](float, float y) { return y - 46.f; }, beam, 1.f, 0, 0, kW, 50);
     // Shelves with bottles and jars.
     Random random(137);
-    for (float shelfY : {190.f, 290.f}) {
+    for (float shelfY : {280.f, 370.f}) {
         float x = 500.f;
         while (x < 850.f) {
             const float w = random.Uniform(14.f, 30.f);
-            const float h = random.Uniform(30.f, 62.f);
+            const float h = random.Uniform(30.f, 58.f);
             const Rgb glass = Mix(Hex(0x2f5a3a), Hex(0xa0602a), random.Uniform(0.f, 1.f));
             const float cx = x + w * 0.5f;
             c.Fill(
@@ -537,9 +537,9 @@ void Cafe(const fs::path& dir) {
         const Rgb tip = layer == 0 ? Hex(0xd8401a) : Hex(0xffb040);
         const Rgb base = layer == 0 ? Hex(0xff9a30) : Hex(0xfff0b0);
         for (int i = 0; i < 5; ++i) {
-            const float fx = 1044.f + static_cast<float>(i) * 18.f;
-            const float h =
-                scale * (70.f + 45.f * std::fabs(std::sin(static_cast<float>(i) * 2.3f)));
+            const float heights[] = {62.f, 104.f, 80.f, 118.f, 70.f};
+            const float fx = 1046.f + static_cast<float>(i) * 17.f + (layer == 0 ? 0.f : 4.f);
+            const float h = scale * heights[(i + layer * 2) % 5];
             const float r = scale * 17.f;
             const float by = 572.f - r;
             // A teardrop: a round foot under a tapering tongue.

@@ -264,7 +264,7 @@ void House(Canvas& canvas, float x, float baseY, float width, float height, Rgb 
         const float wx = windows == 1 ? x + width * 0.5f - ww * 0.5f
                                       : x + width * (i == 0 ? 0.22f : 0.78f) - ww * 0.5f;
         const float wy = baseY - height * 0.68f;
-        if (lit && random.Uniform(0.f, 1.f) < 0.85f) {
+        if (lit) {
             WindowGlow(canvas, wx, wy, ww, wh, Scale(wall, 0.55f));
         } else {
             canvas.Fill(
@@ -280,7 +280,7 @@ void House(Canvas& canvas, float x, float baseY, float width, float height, Rgb 
 
 void LampPost(Canvas& canvas, float x, float baseY, float height, Rgb iron) {
     const float top = baseY - height;
-    canvas.Glow(x, top + 10.f, height * 1.3f, Hex(0xffa545), 0.3f);
+    canvas.Glow(x, top + 10.f, height * 1.3f, Hex(0xffa545), 0.42f);
     canvas.Glow(x, top + 10.f, height * 0.3f, Hex(0xffd27a), 0.6f);
     Capsule(canvas, x, baseY, x, top + 18.f, 3.f, iron);
     Capsule(canvas, x - 9.f, baseY, x + 9.f, baseY, 3.f, iron);

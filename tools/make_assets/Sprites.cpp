@@ -104,12 +104,15 @@ void TitlePlate(const fs::path& path) {
     Canvas c(w, h);
     c.Wash(
         [=](float x, float y) {
-            const float d = std::hypot((x - 430.f) / 430.f, (y - 110.f) / 110.f);
+            const float d = std::hypot((x - 430.f) / 430.f, (y - 129.f) / 110.f);
             return 0.6f * (1.f - Smoothstep(0.25f, 1.f, d));
         },
         [](float, float) { return Hex(0x070b16); });
     const Rgb gold = Hex(0xd9bd7e);
-    for (float y : {26.f, 194.f}) {
+    // The game centres a text box on its sprite by the text's box, which starts above the
+    // capitals; the glyphs of a large title land about 20 px below the sprite's centre, so the
+    // rules and the halo sit around that line instead.
+    for (float y : {44.f, 214.f}) {
         c.Fill([=](float, float py) { return std::fabs(py - y) - 0.9f; },
                [](float, float) { return Hex(0xd9bd7e); }, 1.f, 0, Floor(y - 3), w, Ceil(y + 3));
         // Fade the rule out towards its ends.
