@@ -263,7 +263,7 @@ private:
         for (const Entry& entry : entries) {
             const Decoded decoded = decode(entry.path);
             if (!decoded.ok) {
-                const std::string article = kind == "image" ? "an " : "a ";
+                const std::string article = kind == "image" ? "an " : kind == "music" ? "" : "a ";
                 Add(entry.path, {}, Severity::kWarning, "bad-" + kind,
                     kind == "text"
                         ? "cannot be read: the text boxes that use it show nothing"
@@ -729,7 +729,8 @@ private:
             }
         }
         for (const auto& [id, record] : records_) {
-            if (!reached.count(id)) {
+            // A scene file that does not read has its own finding; this one waits for the fix.
+            if (record.readable && !reached.count(id)) {
                 AddAt(record.files.back(), "", Severity::kWarning, "unreachable",
                       "no way from " + Quote(kStartScene) + " leads to " + Quote(id) +
                           ": no button targets it from a reachable scene");

@@ -237,15 +237,22 @@ bool EnterChild(const Scanner& scan, Cursor& c, const std::string& token) {
     scan.SkipSpace(c);
     bool found = false;
     Cursor child;
+    // Text that breaks off still gives the member found before the break.
+    auto settle = [&] {
+        if (found) {
+            c = child;
+        }
+        return found;
+    };
     for (std::size_t index = 0; scan.Peek(c) != close; ++index) {
         if (open == '{') {
             std::string key;
             if (!scan.ReadString(c, &key)) {
-                return false;
+                return settle();
             }
             scan.SkipSpace(c);
             if (scan.Peek(c) != ':') {
-                return false;
+                return settle();
             }
             scan.Advance(c);
             scan.SkipSpace(c);
@@ -259,20 +266,17 @@ bool EnterChild(const Scanner& scan, Cursor& c, const std::string& token) {
             break;
         }
         if (!scan.SkipValue(c)) {
-            return false;
+            return settle();
         }
         scan.SkipSpace(c);
         if (scan.Peek(c) == ',') {
             scan.Advance(c);
             scan.SkipSpace(c);
         } else if (scan.Peek(c) != close) {
-            return false;
+            return settle();
         }
     }
-    if (found) {
-        c = child;
-    }
-    return found;
+    return settle();
 }
 
 }  // namespace

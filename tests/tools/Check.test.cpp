@@ -1,0 +1,331 @@
+#include "tools/check/Check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <tuple>
+
+#include "tests/support/Fixtures.hpp"
+#include "tests/tools/Run.hpp"
+#include "tests/tools/Trees.hpp"
+#include "tools/check/Graph.hpp"
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+namespace {
+
+constexpr Severity E = Severity::kError, W = Severity::kWarning;
+
+// A finding as the tables write it: file relative to the tree, and a piece of the message that
+// an author needs to make the fix.
+struct Expected {
+    std::string rule;
+    std::string file;
+    int line;
+    int column;
+    Severity severity;
+    std::string says;
+};
+
+std::string Describe(const Expected& e) {
+    return e.file + ":" + std::to_string(e.line) + ":" + std::to_string(e.column) + " " +
+           SeverityName(e.severity) + " [" + e.rule + "] ~ " + e.says;
+}
+
+// Compares every finding with the table, both ways, so that nothing is missed or extra.
+void ExpectFindings(const CheckResult& result, const fs::path& root,
+                    std::vector<Expected> expected) {
+    std::vector<Expected> actual;
+    for (const Finding& f : result.findings) {
+        actual.push_back({f.rule, fs::path(f.file).lexically_relative(root).generic_string(),
+                          f.line, f.column, f.severity, f.message});
+    }
+    auto key = [](const Expected& e) { return std::tie(e.file, e.line, e.column, e.rule); };
+    auto order = [&](const Expected& a, const Expected& b) { return key(a) < key(b); };
+    std::sort(actual.begin(), actual.end(), order);
+    std::sort(expected.begin(), expected.end(), order);
+    std::ostringstream all;
+    for (const Finding& f : result.findings) {
+        all << FormatFinding(f) << '\n';
+    }
+    ASSERT_EQ(actual.size(), expected.size()) << all.str();
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(key(actual[i]), key(expected[i])) << Describe(expected[i]) << '\n' << all.str();
+        EXPECT_EQ(actual[i].severity, expected[i].severity) << Describe(expected[i]);
+        EXPECT_NE(actual[i].says.find(expected[i].says), std::string::npos)
+            << Describe(expected[i]) << "\n  got: " << actual[i].says;
+    }
+}
+
+// The file name of the two "Sprites/logo" files that the walk visits first: the one that loses.
+std::string FirstLogo(const fs::path& root) {
+    std::string first;
+    WalkAssetFolder(root, "Sprites/", [&](const AssetId& id, const std::string& path) {
+        if (id == "Sprites/logo" && first.empty()) {
+            first = fs::path(path).filename().string();
+        }
+    });
+    return first;
+}
+
+TEST(CheckTest, BrokenTreeGivesEachProblemWhereItIs) {
+    TempDir dir;
+    const fs::path root = dir / "game";
+    WriteBrokenTree(root);
+    const std::string loser = FirstLogo(root);
+    const std::string winner = loser == "logo.png" ? "logo.jpg" : "logo.png";
+
+    const CheckResult result = CheckAssetTree(root);
+
+    ExpectFindings(
+        result, root,
+        {
+            {"bad-image", "Sprites/broken.png", 1, 1, W, "does not decode as an image"},
+            {"bad-font", "Fonts/broken.ttf", 1, 1, W, "does not decode as a font"},
+            {"bad-sound", "Sounds/broken.wav", 1, 1, W, "does not decode as a sound"},
+            {"bad-music", "Music/broken.ogg", 1, 1, W, "does not decode as music"},
+            {"duplicate-id", "Sprites/" + loser, 1, 1, W,
+             "game/Sprites/" + winner + ", which the game uses"},
+            {"scene-syntax", "Scenes/broken.json", 1, 47, E, "unexpected '}'"},
+            {"scene-missing-key", "Scenes/missing_key.json", 1, 1, E,
+             "missing required key \"music\""},
+            {"scene-type", "Scenes/wrong_type.json", 6, 61, E,
+             "/sprites/1/position/x: type must be number, but is string"},
+            {"scene-range", "Scenes/range.json", 3, 62, E,
+             "value 100000 of \"fontSize\" is out of range"},
+            {"stray-file", "Scenes/notes.txt", 1, 1, E, "not a scene file"},
+            {"unknown-texture", "Scenes/gallery.json", 2, 17, W,
+             "did you mean \"Backgrounds/sky\"?"},
+            {"unknown-music", "Scenes/gallery.json", 3, 12, W,
+             "\"Music/thme\" names no music: the scene is silent; did you mean \"Music/theme\"?"},
+            {"crop-outside", "Scenes/gallery.json", 6, 14, W,
+             "(32, 0, 64 x 32) leaves the 64 x 64 image \"Sprites/sheet\""},
+            {"duplicate-sprite", "Scenes/gallery.json", 7, 12, W,
+             "\"frame\" is already taken (line 5)"},
+            {"hidden-sprite", "Scenes/gallery.json", 8, 12, W,
+             "the button at line 13 has no \"onHover\""},
+            {"unknown-texture", "Scenes/gallery.json", 9, 30, W,
+             "\"Sprites/statue\" names no image"},
+            {"button-offscreen", "Scenes/gallery.json", 10, 58, W,
+             "spans (1200, 600) to (1400, 700), partly outside"},
+            {"textbox-sprite", "Scenes/gallery.json", 16, 18, E,
+             "(\"Sprite with id label not found\")"},
+            {"no-way-out", "Scenes/dead_end.json", 1, 1, W, "only Escape does"},
+            {"unreachable", "Scenes/lost.json", 1, 1, W, "leads to \"Scenes/lost\""},
+            {"unknown-sound", "Scenes/main_menu.json", 11, 70, W, "\"Sounds/boom\" names no sound"},
+            {"unknown-scene", "Scenes/main_menu.json", 13, 41, W,
+             "\"Scenes/nowhere\" names no scene"},
+            {"hover-sprite", "Scenes/main_menu.json", 13, 70, W,
+             "\"more_h\" names no sprite of this scene"},
+            {"resume-on-main-menu", "Scenes/main_menu.json", 14, 41, W, "does nothing"},
+            {"button-sprite", "Scenes/main_menu.json", 15, 18, W, "\"ghost\" names no sprite"},
+            {"missing-glyph", "Scenes/main_menu.json", 18, 34, W,
+             "no glyph for U+4E2D '\xE4\xB8\xAD'"},
+            {"unknown-font", "Scenes/main_menu.json", 19, 52, W, "\"Fonts/Gothic\" names no font"},
+            {"unknown-text", "Scenes/main_menu.json", 20, 36, W, "did you mean \"Text/intro\"?"},
+        });
+    EXPECT_EQ(result.fileCount, 26u);
+}
+
+TEST(CheckTest, TreeWithoutAFolderOrTheFixedScenesCannotStartOrEnd) {
+    TempDir dir;
+    const fs::path root = dir / "Assets";
+    testing_support::MakeKindFolders(root);
+    fs::remove(root / "Text");
+    fs::copy_file(testing_support::BundledFont(), root / "Fonts/Roboto-Regular.ttf");
+
+    ExpectFindings(
+        CheckAssetTree(root), root,
+        {
+            {"missing-folder", "Text", 1, 1, E, "missing folder \"Text/\": the game stops"},
+            {"no-main-menu", "Scenes", 1, 1, E, "no scene \"Scenes/main_menu\""},
+            {"no-escape", "Scenes", 1, 1, W, "no scene \"Scenes/escape\""},
+            {"no-exit", "Scenes", 1, 1, E, "no scene \"Scenes/exit\""},
+            {"no-loading-image", "Backgrounds", 1, 1, W, "\"loading.png\""},
+        });
+}
+
+TEST(CheckTest, CleanTreeHasNoFinding) {
+    TempDir dir;
+    WriteCleanTree(dir / "content");
+    const CheckResult result = CheckAssetTree(dir / "content");
+    ExpectFindings(result, dir / "content", {});
+    EXPECT_EQ(result.scenes.size(), 4u);
+}
+
+TEST(CheckTest, OffscreenCropAndMergedScenesFollowTheGame) {
+    TempDir dir;
+    const fs::path root = dir / "tree";
+    WriteCleanTree(root);
+    // A scene split over two files with one id is one scene to the game.
+    testing_support::WriteFile(root / "Scenes/exit.bak", R"({"background": "Backgrounds/sky",
+  "music": "", "sprites": [{"id": "far", "path": "Sprites/button", "position": {"x": -500, "y": 0},
+  "scale": 1, "crop": {"x1": 0, "y1": 0, "x2": -1, "y2": 40}}]})");
+    testing_support::WriteFile(root / "Scenes/room.json", R"({"background": "Backgrounds/sky",
+  "music": "", "sprites": [
+  {"id": "away", "path": "Sprites/button", "position": {"x": 2000, "y": 0}, "scale": 0.5},
+  {"id": "flip", "path": "Sprites/button", "position": {"x": 10, "y": 10}, "scale": 1,
+   "crop": {"x1": 0, "y1": 0, "x2": 0, "y2": 0}},
+  {"id": "big", "path": "Sprites/button", "position": {"x": 0, "y": 0}, "scale": 2,
+   "crop": {"x1": 10, "y1": 10, "x2": 100, "y2": 50}}],
+  "buttons": [{"spriteId": "away", "targetScene": "Scenes/main_menu"},
+              {"spriteId": "big", "targetScene": "Scenes/main_menu"}]})");
+    const std::string first = [&] {
+        std::string name;
+        WalkAssetFolder(root, "Scenes/", [&](const AssetId& id, const std::string& path) {
+            if (id == "Scenes/exit" && name.empty()) {
+                name = fs::path(path).filename().string();
+            }
+        });
+        return name;
+    }();
+    ExpectFindings(
+        CheckAssetTree(root), root,
+        {
+            {"button-offscreen", "Scenes/room.json", 3, 56, W,
+             "spans (2000, 0) to (2100, 50), wholly outside"},
+            {"duplicate-id", "Scenes/" + first, 1, 1, W, "the game reads both into one scene"},
+        });
+}
+
+// The tool as an author runs it: exit status, text and JSON output.
+std::string Check(const std::string& args) {
+    return std::string(VAELMOOR_CHECK_EXE) + " " + args;
+}
+
+TEST(CheckToolTest, ExitStatusSaysWhetherTheGameCanRun) {
+    TempDir dir;
+    WriteCleanTree(dir / "clean");
+    WriteCleanTree(dir / "warned");
+    testing_support::WriteFile(dir / "warned/Scenes/exit.json",
+                               R"({"background": "Backgrounds/sky", "music": "Music/none"})");
+    WriteBrokenTree(dir / "broken");
+    const std::string clean = (dir / "clean").string(), warned = (dir / "warned").string(),
+                      broken = (dir / "broken").string();
+    const struct {
+        std::string args;
+        int status;
+    } cases[] = {
+        {clean, 0},
+        {"--strict " + clean, 0},
+        {warned, 0},
+        {"--strict " + warned, 1},
+        {broken, 1},
+        {"--format json " + broken, 1},
+        {"--bogus " + clean, 2},
+        {"--format yaml " + clean, 2},
+        {clean + " " + warned, 2},
+        {(dir / "nowhere").string(), 2},
+        {"--graph-images " + clean + " " + clean, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunCommand(Check(c.args)).status, c.status) << c.args;
+    }
+}
+
+TEST(CheckToolTest, PrintsCompilerStyleLinesAndASummary) {
+    TempDir dir;
+    WriteBrokenTree(dir / "Assets");
+    const RunResult run = RunCommand("cd " + dir.path().string() + " && " + Check("Assets"));
+    std::istringstream lines(run.out);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(lines, line);) {
+        all.push_back(line);
+    }
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.back(), "6 errors, 22 warnings in 26 files");
+    all.pop_back();
+    EXPECT_EQ(all.size(), 28u);
+    const std::regex form(R"(Assets/[^:]+:\d+:\d+: (error|warning): .+ \[[a-z-]+\])");
+    for (const std::string& line : all) {
+        EXPECT_TRUE(std::regex_match(line, form)) << line;
+    }
+    EXPECT_NE(std::find(all.begin(), all.end(),
+                        "Assets/Scenes/wrong_type.json:6:61: error: /sprites/1/position/x: type "
+                        "must be number, but is string; the game stops at start-up [scene-type]"),
+              all.end());
+    EXPECT_EQ(run.err, "");  // SFML's own complaints about the bad files are kept back
+}
+
+TEST(CheckToolTest, JsonFormatCarriesEveryFinding) {
+    TempDir dir;
+    WriteBrokenTree(dir / "Assets");
+    const CheckResult expected = CheckAssetTree(dir / "Assets");
+    const RunResult run = RunCommand(Check("--format json " + (dir / "Assets").string()));
+    const nlohmann::json findings = nlohmann::json::parse(run.out);
+    ASSERT_TRUE(findings.is_array());
+    ASSERT_EQ(findings.size(), expected.findings.size());
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        const Finding& f = expected.findings[i];
+        EXPECT_EQ(findings[i], nlohmann::json({{"file", f.file},
+                                               {"line", f.line},
+                                               {"column", f.column},
+                                               {"severity", SeverityName(f.severity)},
+                                               {"message", f.message},
+                                               {"rule", f.rule}}));
+    }
+}
+
+TEST(CheckToolTest, DefaultTreeIsTheAssetsBesideTheProgram) {
+    TempDir dir;
+    WriteCleanTree(dir / "Assets");
+    testing_support::WriteFile(dir / "Assets/Scenes/exit.json", "{");
+    fs::create_symlink(VAELMOOR_CHECK_EXE, dir / "vaelmoor-check");
+    const RunResult run = RunCommand((dir / "vaelmoor-check").string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("Assets/Scenes/exit.json:1:2: error:"), std::string::npos) << run.out;
+}
+
+TEST(GraphTest, ListsEveryButtonAsAnEdge) {
+    TempDir dir;
+    WriteCleanTree(dir / "Assets");
+    const std::string dot = SceneGraphDot(CheckAssetTree(dir / "Assets").scenes);
+    std::vector<std::string> edges;
+    std::istringstream lines(dot);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" -> ") != std::string::npos) {
+            edges.push_back(line);
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    EXPECT_EQ(edges, (std::vector<std::string>{
+                         R"(    "Scenes/escape" -> "RESUME" [label="Resume", style=dashed];)",
+                         R"(    "Scenes/escape" -> "Scenes/exit" [label="quit"];)",
+                         R"(    "Scenes/main_menu" -> "Scenes/exit" [label="Leave"];)",
+                         R"(    "Scenes/main_menu" -> "Scenes/room" [label="Start"];)",
+                         R"(    "Scenes/room" -> "Scenes/main_menu" [label="Menu \"home\""];)",
+                     }))
+        << dot;
+    for (const char* node : {"Scenes/escape", "Scenes/exit", "Scenes/main_menu", "Scenes/room"}) {
+        EXPECT_NE(dot.find("    \"" + std::string(node) + "\" [label=\"" + node + "\""),
+                  std::string::npos)
+            << node;
+    }
+}
+
+TEST(GraphTest, ToolDrawsMissingTargetsAndPictures) {
+    TempDir dir;
+    WriteBrokenTree(dir / "Assets");
+    testing_support::WritePng(dir / "shots/Scenes_gallery.png", 4, 4, sf::Color::White);
+    const RunResult run = RunCommand(Check("--graph --graph-images " + (dir / "shots").string() +
+                                           " " + (dir / "Assets").string()));
+    EXPECT_EQ(run.status, 0);  // the picture comes whatever the findings
+    EXPECT_NE(run.out.find(
+                  R"x("Scenes/nowhere" [label="Scenes/nowhere\n(no scene file)", style=dashed)x"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("<IMG SRC=\"" + (dir / "shots/Scenes_gallery.png").string() + "\"/>"),
+              std::string::npos)
+        << run.out;
+    if (RunCommand("command -v dot").status != 0) {
+        GTEST_SKIP() << "Graphviz dot is not installed";
+    }
+    testing_support::WriteFile(dir / "graph.dot", run.out);
+    EXPECT_EQ(RunCommand("dot -Tsvg " + (dir / "graph.dot").string()).status, 0);
+}
+
+}  // namespace
