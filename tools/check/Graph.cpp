@@ -74,7 +74,7 @@ std::string SceneImageName(const AssetId& id) {
 std::string SceneGraphDot(const std::map<AssetId, Scene>& scenes, const std::string& imageDir) {
     std::ostringstream dot;
     dot << "digraph scenes {\n"
-        << "    graph [rankdir=LR, fontname=\"sans-serif\", labelloc=b, label="
+        << "    graph [rankdir=TB, fontname=\"sans-serif\", labelloc=b, label="
         << Quoted(std::string("Escape opens ") + kPauseScene +
                   " from every scene but the main menu; dashed: RESUME, back to the scene "
                   "left last")
