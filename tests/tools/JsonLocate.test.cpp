@@ -33,6 +33,10 @@ const Case kCases[] = {
     {"broken text stops the scan", "{\"a\": [1, 2", "/a/5", 1, 7, false},
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.pointer << " in " << testing::PrintToString(std::string(c.text));
+}
+
 class JsonLocateTest : public testing::TestWithParam<Case> {};
 
 TEST_P(JsonLocateTest, FindsLineAndColumnOfTheValue) {
