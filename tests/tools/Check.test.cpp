@@ -95,6 +95,11 @@ TEST(CheckTest, BrokenTreeGivesEachProblemWhereItIs) {
              "missing required key \"music\""},
             {"scene-type", "Scenes/wrong_type.json", 6, 61, E,
              "/sprites/1/position/x: type must be number, but is string"},
+            // The game stops at the first fault of a file; the check goes on to the others.
+            {"scene-missing-key", "Scenes/wrong_type.json", 7, 5, E,
+             "missing required key \"path\" (/sprites/2/path)"},
+            {"scene-type", "Scenes/wrong_type.json", 7, 56, E,
+             "/sprites/2/scale: type must be number, but is string"},
             {"scene-range", "Scenes/range.json", 3, 62, E,
              "value 100000 of \"fontSize\" is out of range"},
             {"stray-file", "Scenes/notes.txt", 1, 1, E, "not a scene file"},
@@ -237,9 +242,9 @@ TEST(CheckToolTest, PrintsCompilerStyleLinesAndASummary) {
         all.push_back(line);
     }
     ASSERT_FALSE(all.empty());
-    EXPECT_EQ(all.back(), "6 errors, 22 warnings in 26 files");
+    EXPECT_EQ(all.back(), "8 errors, 22 warnings in 26 files");
     all.pop_back();
-    EXPECT_EQ(all.size(), 28u);
+    EXPECT_EQ(all.size(), 30u);
     const std::regex form(R"(Assets/[^:]+:\d+:\d+: (error|warning): .+ \[[a-z-]+\])");
     for (const std::string& line : all) {
         EXPECT_TRUE(std::regex_match(line, form)) << line;

@@ -145,7 +145,8 @@ void WriteBrokenTree(const fs::path& root) {
   "music": "",
   "sprites": [
     {"id": "a", "path": "Sprites/button", "position": {"x": 1, "y": 2}, "scale": 1},
-    {"id": "b", "path": "Sprites/button", "position": {"x": "10", "y": 0}, "scale": 1}
+    {"id": "b", "path": "Sprites/button", "position": {"x": "10", "y": 0}, "scale": 1},
+    {"id": "c", "position": {"x": 0, "y": 0}, "scale": "big"}
   ]
 })");
     WriteFile(root / "Scenes/range.json", R"({"background": "Backgrounds/sky", "music": "",

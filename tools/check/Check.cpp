@@ -1,5 +1,7 @@
 #include "tools/check/Check.hpp"
 
+#include <unistd.h>
+
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>
@@ -16,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <unordered_map>
 
 #include "app/Application.hpp"
@@ -32,6 +35,7 @@ using nlohmann::json;
 namespace {
 
 constexpr char kDefaultFont[] = "Fonts/Roboto-Regular";
+constexpr int kMaxFaultsPerFile = 100;
 
 struct Entry {
     AssetId id;
@@ -331,7 +335,9 @@ private:
                 }
             } catch (const SceneFileError& error) {
                 record.readable = false;
-                ReportSceneError(file, entry, error);
+                if (json fill = ReportSceneError(file, entry, error); !fill.is_null()) {
+                    ReportLaterFaults(file, entry, error.pointer(), std::move(fill));
+                }
             }
             if (record.readable) {
                 const std::size_t index = record.files.size();
@@ -370,7 +376,43 @@ private:
         }
     }
 
-    void ReportSceneError(const SceneFile& file, const Entry& entry, const SceneFileError& error) {
+    // The game stops at a file's first fault, but an author wants them all: put a value of the
+    // wanted type in place of each fault in turn and read the file again with the game's reader,
+    // until it reads or a fault has no such value.
+    void ReportLaterFaults(const SceneFile& file, const Entry& entry, std::string pointer,
+                           json fill) {
+        json document;
+        try {
+            std::istringstream in(file.text);
+            in >> document;
+        } catch (const json::exception&) {
+            return;
+        }
+        const fs::path scratch =
+            fs::temp_directory_path() / ("vaelmoor-check-" + std::to_string(getpid()) + ".json");
+        for (int round = 0; round < kMaxFaultsPerFile && !fill.is_null(); ++round) {
+            document[json::json_pointer(pointer)] = std::move(fill);
+            std::ofstream(scratch) << document.dump();
+            Scene ignored;
+            try {
+                LoadScene(ignored, entry.id, scratch.string(), gameTexts_);
+                break;
+            } catch (const SceneFileError& error) {
+                if (error.pointer() == pointer) {
+                    break;  // the filled value did not help; say no more than is sure
+                }
+                pointer = error.pointer();
+                fill = ReportSceneError(file, entry, error);
+            }
+        }
+        std::error_code ignored;
+        fs::remove(scratch, ignored);
+    }
+
+    // Reports why a scene file does not read. Returns a value that, in place of the offending
+    // one, lets the reader go on: "" or 0 for the type the reader wanted; null when there is
+    // none (a syntax error, or an object wanted where something else is).
+    json ReportSceneError(const SceneFile& file, const Entry& entry, const SceneFileError& error) {
         std::string reason = error.what();
         std::string rule = "scene-type";
         bool syntax = false;
@@ -408,7 +450,13 @@ private:
                 Add(file.path, at, Severity::kError, "scene-syntax",
                     "not valid JSON: " + reason + stopper);
             }
-            return;
+            return nullptr;
+        }
+        json fill = nullptr;
+        if (rule == "scene-range" || reason.rfind("type must be number", 0) == 0) {
+            fill = 0;
+        } else if (reason.rfind("type must be string", 0) == 0) {
+            fill = "";
         }
         const std::string& pointer = error.pointer();
         const JsonLocation location = LocateJsonPointer(file.text, pointer);
@@ -416,13 +464,14 @@ private:
             const std::string key = pointer.substr(pointer.rfind('/') + 1);
             Add(file.path, location.position, Severity::kError, "scene-missing-key",
                 "missing required key " + Quote(key) + " (" + pointer + ")" + stopper);
-            return;
+            return fill;
         }
         if (reason.find("cannot use operator[]") != std::string::npos) {
             reason = "must be an object";
         }
         Add(file.path, location.position, Severity::kError, rule,
             (pointer.empty() ? "the scene" : pointer) + ": " + reason + stopper);
+        return fill;
     }
 
     bool Has(const SceneFile& file, const std::string& pointer) const {
