@@ -1,7 +1,9 @@
 // The frame: one pass of the game (UpdateHover + Render) on a generated scene, against a minimal
 // loop drawing the same sprites and labels in the same order into the same window with nothing
-// of the game around it. No frame-rate limit. CPU time is the whole process's, so llvmpipe's
-// rasteriser threads count too.
+// of the game around it. No frame-rate limit. The CPU time compared is the main thread's: the
+// game's own work plus the GL driver's front end, what a frame costs the CPU on any machine.
+// llvmpipe's rasteriser threads stand in for a GPU here; the whole process's CPU time, theirs
+// included, is kept beside it as the counter process_cpu_us.
 // Usage: vaelmoor-bench-frame --content=DIR [benchmark flags]
 //   (DIR holds the frame-<N>-<own|shared> trees the generator writes)
 
@@ -34,6 +36,19 @@ struct FrameCase {
 };
 
 std::map<std::string, FrameCase> gCases;
+
+double ProcessCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// Per-frame counters: scene size, and the CPU time of every thread, the rasteriser's included.
+void Report(benchmark::State& state, const FrameCase& c, double processStart) {
+    state.counters["sprites"] = static_cast<double>(c.sprites.size());
+    state.counters["process_cpu_us"] = benchmark::Counter(
+        (ProcessCpuMicroseconds() - processStart) / static_cast<double>(state.iterations()));
+}
 
 FrameCase& Prepare(const fs::path& tree) {
     FrameCase& c = gCases[tree.string()];
@@ -78,16 +93,18 @@ FrameCase& Prepare(const fs::path& tree) {
 
 void FrameOurs(benchmark::State& state, const fs::path& tree) {
     FrameCase& c = Prepare(tree);
+    const double processStart = ProcessCpuMicroseconds();
     for (auto _ : state) {
         c.app->UpdateHover(c.mouse);
         c.app->Render();
     }
-    state.counters["sprites"] = static_cast<double>(c.sprites.size());
+    Report(state, c, processStart);
 }
 
 void FrameFloor(benchmark::State& state, const fs::path& tree) {
     FrameCase& c = Prepare(tree);
     sf::RenderWindow& window = c.app->window;
+    const double processStart = ProcessCpuMicroseconds();
     for (auto _ : state) {
         window.clear(sf::Color::Black);
         window.draw(c.background);
@@ -99,7 +116,7 @@ void FrameFloor(benchmark::State& state, const fs::path& tree) {
         }
         window.display();
     }
-    state.counters["sprites"] = static_cast<double>(c.sprites.size());
+    Report(state, c, processStart);
 }
 
 }  // namespace
@@ -133,11 +150,9 @@ int main(int argc, char** argv) {
     for (const auto& [key, tree] : trees) {
         const std::string prefix = "frame/" + key.first + "/" + std::to_string(key.second) + "/";
         benchmark::RegisterBenchmark((prefix + "ours").c_str(), FrameOurs, tree)
-            ->Unit(benchmark::kMicrosecond)
-            ->MeasureProcessCPUTime();
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((prefix + "floor").c_str(), FrameFloor, tree)
-            ->Unit(benchmark::kMicrosecond)
-            ->MeasureProcessCPUTime();
+            ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -66,6 +66,7 @@ std::optional<double> BenchMedian(const json& output, const std::string& name,
 struct Figure {
     std::string name, unit, measure;
     double ours, floor, target;
+    json details = json::object();  // other medians of the same runs, for the JSON only
     double Ratio() const { return ours / floor; }
     bool Pass() const { return Ratio() <= target; }
 };
@@ -122,7 +123,8 @@ int main(int argc, char** argv) {
                     {"Load: LoadAll vs serial SFML loaders", "ms", "wall", *ours, *floor, 0.75});
             }
         }
-        // sprites -> {own ours, own floor, shared ours, shared floor}, in ms of CPU per frame.
+        // sprites -> {own ours, own floor, shared ours, shared floor}, in ms of main-thread CPU per
+        // frame.
         std::map<int, std::array<double, 4>> curve;
         if (!framePath.empty()) {
             const json frame = ReadJson(framePath);
@@ -198,13 +200,14 @@ int main(int argc, char** argv) {
                                       {"floor", f.floor},
                                       {"ratio", f.Ratio()},
                                       {"target", f.target},
-                                      {"pass", f.Pass()}});
+                                      {"pass", f.Pass()},
+                                      {"details", f.details}});
         }
         std::ofstream(jsonPath) << out.dump(2) << '\n';
 
         std::ofstream plot(plotPath);
         plot << "# sprites  own_game_ms  own_floor_ms  shared_game_ms  shared_floor_ms"
-                "  (CPU per frame; -1: not measured)\n";
+                "  (main thread CPU per frame; -1: not measured)\n";
         for (const auto& [n, row] : curve) {
             plot << n << ' ' << row[0] << ' ' << row[1] << ' ' << row[2] << ' ' << row[3] << '\n';
         }

@@ -26,6 +26,9 @@
 #include "app/Display.hpp"
 #include "bench/Floor.hpp"
 
+// Last: Xlib's macros (None, Status) would break the SFML headers.
+#include <X11/Xlib.h>
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -150,6 +153,12 @@ int main(int argc, char** argv) {
         if (role == "floor") {
             RunFloor(root);
         }
+        // An X server resets when its last client leaves and refuses connections meanwhile; a
+        // connection held here keeps it up between one child and the next.
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr) {
+            throw std::runtime_error("cannot open the X display");
+        }
         nlohmann::json result = {{"root", root.string()}};
         const char* roles[] = {"game", "floor"};
         for (const char* r : roles) {
@@ -167,6 +176,7 @@ int main(int argc, char** argv) {
                 result[r]["rss_kb"].push_back(sample.rssKb);
             }
         }
+        XCloseDisplay(display);
         std::cout << result.dump(2) << '\n';
     } catch (const std::exception& error) {
         std::cerr << "vaelmoor-bench-startup: " << error.what() << '\n';

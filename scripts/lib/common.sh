@@ -7,6 +7,7 @@ project_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build_packages=(build-essential cmake pkg-config libsfml-dev libx11-dev nlohmann-json3-dev
                 libgtest-dev libbenchmark-dev libfreetype-dev)
 display_packages=(xvfb xauth xdotool x11-utils imagemagick graphviz)
+bench_packages=(gnuplot-nox)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
