@@ -3,6 +3,7 @@
 #include <SFML/Audio/OutputSoundFile.hpp>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -17,6 +18,15 @@ std::size_t ToSample(float seconds) {
 float Ramp(float edge0, float edge1, float x) {
     const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
     return t * t * (3.f - 2.f * t);
+}
+
+// A fixed pseudo-random number in [0, 1) for a key (splitmix64 finaliser).
+double UnitHash(std::uint64_t key) {
+    key += 0x9e3779b97f4a7c15ULL;
+    key = (key ^ (key >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    key = (key ^ (key >> 27)) * 0x94d049bb133111ebULL;
+    key ^= key >> 31;
+    return static_cast<double>(key >> 11) / static_cast<double>(1ULL << 53);
 }
 
 std::vector<float> PowerLaw(int count, float exponent) {
@@ -121,7 +131,11 @@ void AddNote(Buffer& out, const Timbre& timbre, float start, float length, float
         for (std::size_t k = 0; k < harmonics; ++k) {
             fall[k] = std::exp(-timbre.decays[k] / kRate);
         }
-        double phase = 0.0;
+        // Each note starts at its own phase, so that a chord played twice is not twice the same
+        // waveform: a repeat then sounds the same but cannot be mistaken for the other one
+        // when a recording is matched against the track.
+        double phase = kTwoPi * UnitHash(first * 131u + static_cast<std::size_t>(note * 8.f) +
+                                         static_cast<std::size_t>(cents + 100.f) * 7919u);
         for (std::size_t i = 0; i < count; ++i) {
             const float t = static_cast<float>(i) / kRate;
             float env = std::min(1.f, t / timbre.attack);
