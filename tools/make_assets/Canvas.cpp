@@ -1,4 +1,4 @@
-#include "make_assets/Canvas.hpp"
+#include "tools/make_assets/Canvas.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "make_assets/Music.hpp"
+#include "tools/make_assets/Music.hpp"
 
 #include <cmath>
 #include <iostream>
 #include <vector>
 
-#include "make_assets/Canvas.hpp"
-#include "make_assets/Synth.hpp"
+#include "tools/make_assets/Canvas.hpp"
+#include "tools/make_assets/Synth.hpp"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "make_assets/Scenery.hpp"
+#include "tools/make_assets/Scenery.hpp"
 
 #include <algorithm>
 #include <cmath>

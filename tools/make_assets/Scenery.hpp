@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "make_assets/Canvas.hpp"
+#include "tools/make_assets/Canvas.hpp"
 
 // Landscape pieces shared by the backgrounds. Heights are per pixel column: the y of the ground's
 // top edge.

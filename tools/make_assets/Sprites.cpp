@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "make_assets/Canvas.hpp"
-#include "make_assets/Pictures.hpp"
-#include "make_assets/Scenery.hpp"
+#include "tools/make_assets/Canvas.hpp"
+#include "tools/make_assets/Pictures.hpp"
+#include "tools/make_assets/Scenery.hpp"
 
 namespace fs = std::filesystem;
 

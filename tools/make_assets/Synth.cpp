@@ -1,4 +1,4 @@
-#include "make_assets/Synth.hpp"
+#include "tools/make_assets/Synth.hpp"
 
 #include <SFML/Audio/OutputSoundFile.hpp>
 #include <algorithm>

@@ -6,8 +6,8 @@
 #include <iostream>
 #include <string>
 
-#include "make_assets/Music.hpp"
-#include "make_assets/Pictures.hpp"
+#include "tools/make_assets/Music.hpp"
+#include "tools/make_assets/Pictures.hpp"
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {

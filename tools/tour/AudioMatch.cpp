@@ -1,4 +1,4 @@
-#include "tour/AudioMatch.hpp"
+#include "tools/tour/AudioMatch.hpp"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <algorithm>

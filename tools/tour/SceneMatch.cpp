@@ -1,4 +1,4 @@
-#include "tour/SceneMatch.hpp"
+#include "tools/tour/SceneMatch.hpp"
 
 #include <algorithm>
 #include <cmath>

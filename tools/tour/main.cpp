@@ -27,8 +27,8 @@
 
 #include "assets/AssetWalk.hpp"
 #include "assets/Files.hpp"
-#include "tour/AudioMatch.hpp"
-#include "tour/SceneMatch.hpp"
+#include "tools/tour/AudioMatch.hpp"
+#include "tools/tour/SceneMatch.hpp"
 
 namespace fs = std::filesystem;
 
