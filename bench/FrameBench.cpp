@@ -149,10 +149,14 @@ int main(int argc, char** argv) {
     }
     for (const auto& [key, tree] : trees) {
         const std::string prefix = "frame/" + key.first + "/" + std::to_string(key.second) + "/";
+        // Iterations are counted in wall time, which presenting to Xvfb makes several times the
+        // CPU time; the report still compares the CPU times (cpu_time in the JSON output).
         benchmark::RegisterBenchmark((prefix + "ours").c_str(), FrameOurs, tree)
-            ->Unit(benchmark::kMicrosecond);
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
         benchmark::RegisterBenchmark((prefix + "floor").c_str(), FrameFloor, tree)
-            ->Unit(benchmark::kMicrosecond);
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

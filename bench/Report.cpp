@@ -119,8 +119,12 @@ int main(int argc, char** argv) {
             const auto ours = BenchMedian(load, "load/ours", "real_time");
             const auto floor = BenchMedian(load, "load/floor", "real_time");
             if (ours && floor) {
-                figures.push_back(
-                    {"Load: LoadAll vs serial SFML loaders", "ms", "wall", *ours, *floor, 0.75});
+                // CPU of all threads beside it: what parallel loading costs the machine.
+                const json details = {
+                    {"game_process_cpu_ms", BenchMedian(load, "load/ours", "cpu_time").value()},
+                    {"floor_process_cpu_ms", BenchMedian(load, "load/floor", "cpu_time").value()}};
+                figures.push_back({"Load: LoadAll vs serial SFML loaders", "ms", "wall", *ours,
+                                   *floor, 0.75, details});
             }
         }
         // sprites -> {own ours, own floor, shared ours, shared floor}, in ms of main-thread CPU per
@@ -150,10 +154,17 @@ int main(int argc, char** argv) {
                         continue;
                     }
                     const double target = layout == "own" ? 1.1 : 0.5;
+                    json details;
+                    for (const char* field : {"real_time", "process_cpu_us"}) {
+                        details[std::string("game_") + field] =
+                            BenchMedian(frame, prefix + "ours", field).value_or(-1);
+                        details[std::string("floor_") + field] =
+                            BenchMedian(frame, prefix + "floor", field).value_or(-1);
+                    }
                     figures.push_back(
                         {"Frame: " + std::to_string(n) + " sprites, " +
                              (layout == "own" ? "one texture each" : "shared textures in runs"),
-                         "us", "CPU", *ours, *floor, target});
+                         "us", "CPU main thread", *ours, *floor, target, details});
                     ratios[n] = *ours / *floor;
                     const std::size_t column = layout == "own" ? 0 : 2;
                     auto& row =
@@ -165,9 +176,9 @@ int main(int argc, char** argv) {
                     // Flatness: the largest scene's ratio against the smallest's.
                     const auto& [small, smallRatio] = *ratios.begin();
                     const auto& [large, largeRatio] = *ratios.rbegin();
-                    figures.push_back({"Frame ratio drift " + std::to_string(small) + " -> " +
-                                           std::to_string(large) + " (" + layout + ")",
-                                       "ratio", "ratio", largeRatio, smallRatio, 1.1});
+                    figures.push_back({"Frame ratio at " + std::to_string(large) + " / at " +
+                                           std::to_string(small) + " sprites (" + layout + ")",
+                                       "ratio", "flatness", largeRatio, smallRatio, 1.1});
                 }
             }
         }
