@@ -2,6 +2,12 @@
 # Runs the benchmark programs once on a tiny generated pack, with minimal timing, and checks the
 # report comes out. Usage: smoke.sh BENCH_BINARY_DIR FONT_FILE
 set -euo pipefail
+# A server of its own that never resets: a server whose last client leaves resets and refuses
+# the next connection meanwhile, and these programs connect one after another.
+if [ -z "${VAELMOOR_BENCH_SMOKE_XVFB:-}" ]; then
+    exec env VAELMOOR_BENCH_SMOKE_XVFB=1 \
+        xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp -noreset" "$0" "$@"
+fi
 bin=$1
 font=$2
 work=$(mktemp -d)
