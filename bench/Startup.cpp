@@ -164,10 +164,9 @@ int main(int argc, char** argv) {
         for (const char* r : roles) {
             result[r] = {{"ms", nlohmann::json::array()}, {"rss_kb", nlohmann::json::array()}};
         }
-        // One unrecorded run each fills the file cache; then the two alternate, and swap who
-        // goes first every round so neither always follows the other.
-        Spawn("game", root, log);
-        Spawn("floor", root, log);
+        // Files come from the cache for both; the two alternate, and swap who goes first every
+        // round so neither always follows the other.
+        WarmFileCache(ListPack(root / "Assets"));
         for (int run = 0; run < runs; ++run) {
             for (int k = 0; k < 2; ++k) {
                 const char* r = roles[(run + k) % 2];
