@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     }
     try {
         std::vector<Figure> figures;
+        std::vector<std::string> notes;
         if (!loadPath.empty()) {
             const json load = ReadJson(loadPath);
             const auto ours = BenchMedian(load, "load/ours", "real_time");
@@ -187,8 +188,17 @@ int main(int argc, char** argv) {
             auto median = [&](const char* role, const char* field) {
                 return Median(startup.at(role).at(field).get<std::vector<double>>());
             };
+            // Starts that died before their first frame were retried; they are still news.
+            const json failures = {{"game_failed_starts", startup["game"].value("failures", 0)},
+                                   {"floor_failed_starts", startup["floor"].value("failures", 0)}};
+            for (const char* role : {"game", "floor"}) {
+                if (const int n = startup[role].value("failures", 0); n > 0) {
+                    notes.push_back(std::to_string(n) + " start(s) of the " + role + " on " +
+                                    label + " died before the first frame and were retried");
+                }
+            }
             figures.push_back({"First frame: " + label, "ms", "wall", median("game", "ms"),
-                               median("floor", "ms"), 1.1});
+                               median("floor", "ms"), 1.1, failures});
             figures.push_back({"Peak memory: " + label, "MiB", "RSS",
                                median("game", "rss_kb") / 1024, median("floor", "rss_kb") / 1024,
                                1.1});
@@ -214,6 +224,10 @@ int main(int argc, char** argv) {
                                       {"pass", f.Pass()},
                                       {"details", f.details}});
         }
+        for (const std::string& note : notes) {
+            std::cout << "\nNote: " << note << '\n';
+        }
+        out["notes"] = notes;
         std::ofstream(jsonPath) << out.dump(2) << '\n';
 
         std::ofstream plot(plotPath);

@@ -74,8 +74,8 @@ constexpr int kSignalFd = 3;  // where a child finds the pipe's write end
 }
 
 struct Sample {
-    double ms;
-    long rssKb;
+    double ms = 0;
+    long rssKb = 0;
 };
 
 // Starts this program as a fresh process in the given role and waits for its first frame.
@@ -115,8 +115,11 @@ Sample Spawn(const std::string& role, const fs::path& root, const std::string& l
     int status = 0;
     waitpid(pid, &status, 0);
     if (message.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error("the " + role + " run on " + root.string() + " failed; see " +
-                                 log);
+        const std::string how = WIFSIGNALED(status)
+                                    ? "was killed by signal " + std::to_string(WTERMSIG(status))
+                                    : "exited with " + std::to_string(WEXITSTATUS(status));
+        throw std::runtime_error("the " + role + " run on " + root.string() + " " + how +
+                                 " before its first frame; see " + log);
     }
     return {std::chrono::duration<double, std::milli>(end - start).count(), std::stol(message)};
 }
@@ -170,7 +173,16 @@ int main(int argc, char** argv) {
         for (int run = 0; run < runs; ++run) {
             for (int k = 0; k < 2; ++k) {
                 const char* r = roles[(run + k) % 2];
-                const Sample sample = Spawn(r, root, log);
+                Sample sample;
+                try {
+                    sample = Spawn(r, root, log);
+                } catch (const std::runtime_error& error) {
+                    // Said aloud, since a start-up that fails is a finding; one retry keeps a
+                    // rare failure from costing the whole measurement.
+                    std::cerr << "vaelmoor-bench-startup: " << error.what() << "; retrying\n";
+                    result[r]["failures"] = result[r].value("failures", 0) + 1;
+                    sample = Spawn(r, root, log);
+                }
                 result[r]["ms"].push_back(sample.ms);
                 result[r]["rss_kb"].push_back(sample.rssKb);
             }
