@@ -61,7 +61,8 @@ with_virtual_display() {
     : >"$dir/auth"
     # The server accepts every cookie of its file, whatever display the entry names.
     xauth -q -f "$dir/auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
-    Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -auth "$dir/auth" \
+    # -noreset: a server that resets when its last client leaves refuses connections meanwhile.
+    Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset -auth "$dir/auth" \
         3>"$dir/display" 2>"$dir/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 200); do
