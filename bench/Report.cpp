@@ -63,6 +63,20 @@ std::optional<double> BenchMedian(const json& output, const std::string& name,
     return std::nullopt;
 }
 
+// The fastest repetition of one benchmark: on a busy machine the spread is one-sided (others
+// only ever add time), so the minima show what the medians may hide.
+std::optional<double> BenchMin(const json& output, const std::string& name,
+                               const std::string& field) {
+    std::optional<double> best;
+    for (const json& b : output.at("benchmarks")) {
+        if (BaseName(b.value("run_name", "")) == name && b.value("run_type", "") == "iteration") {
+            const double value = b.at(field).get<double>();
+            best = best ? std::min(*best, value) : value;
+        }
+    }
+    return best;
+}
+
 struct Figure {
     std::string name, unit, measure;
     double ours, floor, target;
@@ -156,6 +170,10 @@ int main(int argc, char** argv) {
                     }
                     const double target = layout == "own" ? 1.1 : 0.5;
                     json details;
+                    details["game_min_cpu_time"] =
+                        BenchMin(frame, prefix + "ours", "cpu_time").value_or(-1);
+                    details["floor_min_cpu_time"] =
+                        BenchMin(frame, prefix + "floor", "cpu_time").value_or(-1);
                     for (const char* field : {"real_time", "process_cpu_us"}) {
                         details[std::string("game_") + field] =
                             BenchMedian(frame, prefix + "ours", field).value_or(-1);
