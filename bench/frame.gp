@@ -18,10 +18,10 @@ plot datafile using 1:2 with linespoints lw 2 pt 7 lc rgb "#c0392b" title "game,
      datafile using 1:5 with linespoints lw 2 pt 4 dt 2 lc rgb "#2471a3" title "floor (SFML sprite loop), shared textures in runs"
 
 unset logscale y
-set yrange [0:1.6]
+set yrange [0:2]
 set ylabel "game / floor"
 set xlabel "sprites in the scene (plus 20 buttons with labels)"
-set key top right box opaque
+set key bottom left box opaque
 plot datafile using 1:($2/$3) with linespoints lw 2 pt 7 lc rgb "#c0392b" title "ratio, one texture per sprite", \
      datafile using 1:($4/$5) with linespoints lw 2 pt 5 lc rgb "#2471a3" title "ratio, shared textures", \
      1.1 with lines dt 3 lw 1.5 lc rgb "#c0392b" title "target 1.1 (one texture each)", \
