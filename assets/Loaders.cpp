@@ -110,6 +110,7 @@ void LoadSounds(AudioStore& audio, const fs::path& root, const fs::path& folder)
     // Buffers copy themselves when the vector grows; room for all of them avoids that.
     audio.soundBuffers.reserve(audio.soundBuffers.size() + walked.entries.size());
     ErrorCapture capture;
+    RegisterSoundFileReaders();
     std::vector<SoundSlot> slots(SlotCount());
     using State = SoundSlot::State;
     RunOrdered<SoundSlot>(

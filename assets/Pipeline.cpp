@@ -1,5 +1,7 @@
 #include "assets/Pipeline.hpp"
 
+#include <SFML/Audio/SoundFileFactory.hpp>
+#include <SFML/Audio/SoundFileReader.hpp>
 #include <SFML/System/Err.hpp>
 #include <algorithm>
 
@@ -47,6 +49,14 @@ std::streamsize ErrorCapture::Buffer::xsputn(const char* s, std::streamsize n) {
 
 int ErrorCapture::Buffer::sync() {
     return capturedMessages == nullptr && original_ != nullptr ? original_->pubsync() : 0;
+}
+
+void RegisterSoundFileReaders() {
+    // Asking for a reader of no file registers them all; its complaint about the name is dropped.
+    std::string dropped;
+    ErrorCapture::CaptureInto(&dropped);
+    delete sf::SoundFileFactory::createReaderFromFilename("");
+    ErrorCapture::CaptureInto(nullptr);
 }
 
 unsigned DecodeThreads() {

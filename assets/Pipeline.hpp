@@ -55,6 +55,11 @@ private:
     Buffer buffer_;
 };
 
+// SFML registers its sound file readers on the first use, without a lock: two threads opening
+// sound files at once for the first time can race there and crash. Call this on the loading
+// thread, while an ErrorCapture is alive, before workers open sound files.
+void RegisterSoundFileReaders();
+
 // How many decoding threads to use beside the calling thread.
 unsigned DecodeThreads();
 
