@@ -37,9 +37,10 @@ Walked WalkAll(const fs::path& root, const fs::path& folder) {
     return walked;
 }
 
-// Decoding runs ahead of the calling thread by this many entries per worker.
+// Entries decoded ahead of the calling thread: one per worker and the one being used. Each holds
+// a whole decoded image, so more would cost memory without keeping the workers any busier.
 std::size_t SlotCount() {
-    return 2 * static_cast<std::size_t>(DecodeThreads()) + 2;
+    return static_cast<std::size_t>(DecodeThreads()) + 1;
 }
 
 struct ImageSlot {
