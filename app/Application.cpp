@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "assets/Files.hpp"
+
 Application::Application(Settings settings)
     : window(sf::VideoMode(1280, 720, 32), "Vaelmoor", sf::Style::Close, sf::ContextSettings()) {
     std::cout << "Application::Application()\n";
@@ -15,7 +17,9 @@ Application::Application(Settings settings)
             std::filesystem::path(settings["ExecLocation"]).remove_filename() / "Assets" /
             "Backgrounds" / "loading.png";
         sf::Texture loadingTexture;
-        loadingTexture.loadFromFile(loadingPath.string());
+        if (!IsFolderOrSpecial(loadingPath.string())) {  // a FIFO there would block the start
+            loadingTexture.loadFromFile(loadingPath.string());
+        }
         sf::RectangleShape loadingScreen;
         loadingScreen.setSize({1280.f, 720.f});
         loadingScreen.setTexture(&loadingTexture, false);

@@ -9,8 +9,14 @@ bool IsFolder(const std::string& path) {
     return std::filesystem::is_directory(path, error);
 }
 
+bool IsFolderOrSpecial(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 bool OpenTextFile(std::ifstream& file, const std::string& path) {
-    if (IsFolder(path)) {
+    if (IsFolderOrSpecial(path)) {
         return false;
     }
     file.open(path, std::ios::in);

@@ -7,8 +7,14 @@
 // format probing reads a folder forever instead of failing.
 bool IsFolder(const std::string& path);
 
-// Opens path for reading as text. A folder counts as a file that cannot be opened: on POSIX an
-// ifstream opens one happily and then reads nothing.
+// Whether path leads (following links) to a folder or to a special file: a FIFO, a device, a
+// socket. No loader may be handed one: besides the folder above, opening a FIFO blocks until a
+// writer comes, and a device such as /dev/zero never ends. A path that leads nowhere is neither;
+// it fails to load like any bad file.
+bool IsFolderOrSpecial(const std::string& path);
+
+// Opens path for reading as text. A folder or special file counts as a file that cannot be
+// opened: on POSIX an ifstream opens a folder happily and then reads nothing.
 bool OpenTextFile(std::ifstream& file, const std::string& path);
 
 // The whole content of an open stream, with every CR LF turned into LF.

@@ -74,8 +74,8 @@ void LoadTextures(std::unordered_map<AssetId, sf::Texture>& textures, const fs::
             const std::string& path = walked.entries[item].path;
             slot.messages.clear();
             ErrorCapture::CaptureInto(&slot.messages);
-            // A folder fails like a bad file, but without handing SFML a folder.
-            slot.decoded = !IsFolder(path) && slot.image.loadFromFile(path);
+            // A folder or FIFO fails like a bad file, but without handing it to SFML.
+            slot.decoded = !IsFolderOrSpecial(path) && slot.image.loadFromFile(path);
             ErrorCapture::CaptureInto(nullptr);
         },
         [&](std::size_t item, ImageSlot& slot) {
@@ -94,7 +94,7 @@ void LoadFonts(std::unordered_map<AssetId, sf::Font>& fonts, const fs::path& roo
                const fs::path& folder) {
     WalkAssetFolder(root, folder, [&](const AssetId& id, const std::string& filePath) {
         sf::Font& font = fonts[id];
-        if (IsFolder(filePath)) {
+        if (IsFolderOrSpecial(filePath)) {
             font = sf::Font();  // as a failed load: no face, even over an earlier font
         } else {
             font.loadFromFile(filePath);
@@ -120,8 +120,8 @@ void LoadSounds(AudioStore& audio, const fs::path& root, const fs::path& folder)
             const std::string& path = walked.entries[item].path;
             slot.messages.clear();
             slot.state = State::kFailed;
-            if (IsFolder(path)) {
-                return;  // an empty buffer, without handing SFML a folder
+            if (IsFolderOrSpecial(path)) {
+                return;  // an empty buffer, without handing SFML a folder or FIFO
             }
             ErrorCapture::CaptureInto(&slot.messages);
             sf::InputSoundFile file;
@@ -170,8 +170,8 @@ void LoadSounds(AudioStore& audio, const fs::path& root, const fs::path& folder)
 void LoadMusic(AudioStore& audio, const fs::path& root, const fs::path& folder) {
     WalkAssetFolder(root, folder, [&](const AssetId& id, const std::string& filePath) {
         sf::Music& music = audio.music[id];
-        if (!IsFolder(filePath)) {
-            music.openFromFile(filePath);  // a folder leaves the stream unopened
+        if (!IsFolderOrSpecial(filePath)) {
+            music.openFromFile(filePath);  // a folder or FIFO leaves the stream unopened
         }
     });
 }
