@@ -42,7 +42,8 @@ public:
     // The main loop: events, hover, frame, until the window is closed.
     void Run();
 
-    // Draws the current scene into the window and presents it.
+    // Draws the current scene into the window and presents it. A DrawScene error leaves as a
+    // std::runtime_error "<scene id>: <DrawScene's message>", the original nested in it.
     void Render();
 
     // What one pass of Run is made of, each usable on its own.

@@ -1,4 +1,6 @@
 #include <SFML/Graphics/RectangleShape.hpp>
+#include <exception>
+#include <stdexcept>
 
 #include "app/Application.hpp"
 
@@ -30,7 +32,12 @@ void AppendSprite(const sf::Sprite& sprite, std::vector<sf::Vertex>& out) {
 }  // namespace
 
 void Application::Render() {
-    DrawScene(window);
+    try {
+        DrawScene(window);
+    } catch (const std::runtime_error& error) {
+        // The error names a sprite only; the scene it is missing from leads to the file to mend.
+        std::throw_with_nested(std::runtime_error(currentScene->id + ": " + error.what()));
+    }
     window.display();
 }
 
