@@ -1,6 +1,7 @@
 #include "assets/AssetStore.hpp"
 
 #include "assets/Loaders.hpp"
+#include "assets/Pipeline.hpp"
 #include "scenes/SceneLoader.hpp"
 
 namespace fs = std::filesystem;
@@ -11,6 +12,7 @@ fs::path AssetRoot(const std::string& execLocation) {
 
 void AssetStore::LoadAll(const Settings& settings) {
     const fs::path root = AssetRoot(settings.at("ExecLocation"));
+    const KeepFreedMemory keep;
     LoadTextures(textures, root, settings.at("SpritesDir"));
     LoadTextures(textures, root, settings.at("BackgroundsDir"));
     LoadSounds(audio, root, settings.at("SoundsDir"));

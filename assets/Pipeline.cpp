@@ -5,6 +5,10 @@
 #include <SFML/System/Err.hpp>
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 thread_local std::string* capturedMessages = nullptr;
@@ -58,6 +62,29 @@ void RegisterSoundFileReaders() {
     delete sf::SoundFileFactory::createReaderFromFilename("");
     ErrorCapture::CaptureInto(nullptr);
 }
+
+#if defined(__GLIBC__)
+namespace {
+// glibc's own defaults; setting any value turns its dynamic adjustment off for good.
+constexpr int kDefaultThreshold = 128 * 1024;
+constexpr int kLargestMmapThreshold = 32 * 1024 * 1024;
+constexpr int kKeepEverything = 1024 * 1024 * 1024;
+}  // namespace
+
+KeepFreedMemory::KeepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, kLargestMmapThreshold);
+    mallopt(M_TRIM_THRESHOLD, kKeepEverything);
+}
+
+KeepFreedMemory::~KeepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
+    mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
+    malloc_trim(0);
+}
+#else
+KeepFreedMemory::KeepFreedMemory() = default;
+KeepFreedMemory::~KeepFreedMemory() = default;
+#endif
 
 unsigned DecodeThreads() {
     return std::max(1u, std::thread::hardware_concurrency());

@@ -60,6 +60,18 @@ private:
 // thread, while an ErrorCapture is alive, before workers open sound files.
 void RegisterSoundFileReaders();
 
+// While alive, glibc's allocator keeps freed memory for reuse instead of handing it back to the
+// kernel at once. Decoding threads free an image's worth of memory per file; by default their
+// arenas return it (madvise) and fault it in again for the next file, which doubled the CPU
+// time of a start-up. Afterwards the defaults are back and the kept memory is released.
+class KeepFreedMemory {
+public:
+    KeepFreedMemory();
+    ~KeepFreedMemory();
+    KeepFreedMemory(const KeepFreedMemory&) = delete;
+    KeepFreedMemory& operator=(const KeepFreedMemory&) = delete;
+};
+
 // How many decoding threads to use beside the calling thread.
 unsigned DecodeThreads();
 
