@@ -8,6 +8,8 @@ build_packages=(build-essential cmake pkg-config libsfml-dev libx11-dev nlohmann
                 libgtest-dev libbenchmark-dev libfreetype-dev)
 display_packages=(xvfb xauth xdotool x11-utils imagemagick graphviz)
 bench_packages=(gnuplot-nox)
+# The fuzz target needs clang with its libFuzzer and sanitizer runtimes.
+fuzz_packages=(clang libclang-rt-14-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
