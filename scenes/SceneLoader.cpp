@@ -84,18 +84,20 @@ std::int32_t ReadInt32(const Node& node) {
     const json& value = node.value;
     constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
     constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    // Unsigned first: is_number_integer() holds for unsigned numbers too, and reading one past
+    // INT64_MAX as int64 wraps (18446744073709551615 would pass as -1).
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(kMax)) {
+            ThrowRange(node, "a 32-bit integer");
+        }
+        return static_cast<std::int32_t>(value.get<std::uint64_t>());
+    }
     if (value.is_number_integer()) {
         auto n = value.get<std::int64_t>();
         if (n < kMin || n > kMax) {
             ThrowRange(node, "a 32-bit integer");
         }
         return static_cast<std::int32_t>(n);
-    }
-    if (value.is_number_unsigned()) {
-        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(kMax)) {
-            ThrowRange(node, "a 32-bit integer");
-        }
-        return static_cast<std::int32_t>(value.get<std::uint64_t>());
     }
     double number = std::trunc(ReadNumber(value));
     if (!(number >= kMin && number <= kMax)) {

@@ -125,6 +125,13 @@ TEST(SceneFileInput, HugeNumbersAreErrorsNamingTheFile) {
          "number overflow"},
         {head + sprite + R"("position": {"x": 0, "y": 0}, "scale": )" + Repeat("9", 400) + "}]}",
          "", "number overflow"},
+        // The largest unsigned 64-bit numbers once wrapped to -1 and INT32_MIN, and passed.
+        {head + sprite + place +
+             R"("crop": {"x1": 18446744073709551615, "y1": 0, "x2": 1, "y2": 1}}]})",
+         "/sprites/0/crop/x1", "out of range (a 32-bit integer)"},
+        {head + sprite + place +
+             R"("crop": {"x1": 0, "y1": 0, "x2": 18446744071562067968, "y2": 1}}]})",
+         "/sprites/0/crop/x2", "out of range (a 32-bit integer)"},
         {head + sprite + place +
              R"("crop": {"x1": 0, "y1": -9223372036854775808, "x2": 1, "y2": 1}}]})",
          "/sprites/0/crop/y1", "out of range (a 32-bit integer)"},
