@@ -8,13 +8,15 @@
 
 std::string WhyNoDisplay() {
 #if defined(VAELMOOR_HAVE_X11)
-    const char* name = std::getenv("DISPLAY");
-    Display* display = XOpenDisplay(nullptr);
+    // Never closed. An X server whose last client leaves resets itself, and refuses the
+    // connections that arrive meanwhile: closing this one could make the server refuse the
+    // window's own connection a moment later, which SFML answers with an abort.
+    static Display* const display = XOpenDisplay(nullptr);
     if (display == nullptr) {
+        const char* name = std::getenv("DISPLAY");
         return std::string("cannot open the X display '") + (name ? name : "") +
                "' (is DISPLAY set, and the X server running?)";
     }
-    XCloseDisplay(display);
 #endif
     return {};
 }
