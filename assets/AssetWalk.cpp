@@ -1,13 +1,23 @@
 #include "assets/AssetWalk.hpp"
 
 #include <algorithm>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
 void WalkAssetFolder(const fs::path& root, const fs::path& folder,
                      const std::function<void(const AssetId&, const std::string&)>& visit) {
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
-        visit(MakeAssetId(entry.path(), root), entry.path().string());
+    fs::recursive_directory_iterator it(root / folder);  // its error names the folder
+    for (const fs::recursive_directory_iterator end; it != end;) {
+        const fs::path path = it->path();
+        visit(MakeAssetId(path, root), path.string());
+        std::error_code error;
+        it.increment(error);
+        if (error) {
+            // The library's own error for a failed step names no path. The entry just visited
+            // is where the walk stopped: the sub-folder it could not enter, as a rule.
+            throw fs::filesystem_error("cannot walk the asset folder past", path, error);
+        }
     }
 }
 

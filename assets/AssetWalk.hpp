@@ -11,7 +11,8 @@ using AssetId = std::string;
 // Walks root / folder recursively, depth first, in the order the file system lists entries, and
 // calls visit(id, filePath) for every entry: files and sub-folders alike, with no filter.
 // Symbolic links to folders are listed but not entered. Throws std::filesystem::filesystem_error
-// when the folder is missing, is not a folder, or cannot be read.
+// when the folder is missing, is not a folder, or cannot be read, and when a sub-folder cannot
+// be, after visiting it; the error's path is then that sub-folder.
 void WalkAssetFolder(const std::filesystem::path& root, const std::filesystem::path& folder,
                      const std::function<void(const AssetId&, const std::string&)>& visit);
 
