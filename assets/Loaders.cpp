@@ -2,6 +2,7 @@
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Graphics/Image.hpp>
+#include <algorithm>
 #include <exception>
 #include <fstream>
 #include <vector>
@@ -103,8 +104,10 @@ void LoadFonts(std::unordered_map<AssetId, sf::Font>& fonts, const fs::path& roo
 }
 
 // Sound files are decoded on worker threads and their samples handed to the buffers on the
-// calling thread, in walk order: sf::SoundBuffer::loadFromFile in two halves. The unusual cases
-// (no samples, a short read) are left to loadFromFile itself, so their outcome is its own.
+// calling thread, in walk order: sf::SoundBuffer::loadFromFile in two halves. A file without
+// samples is left to loadFromFile itself, so its outcome is its own. A file with fewer samples
+// than its header claims fails like a bad file, leaving an empty buffer: loadFromFile would
+// allocate the claimed count, and a 13 KB WAV file may claim 4 GB.
 void LoadSounds(AudioStore& audio, const fs::path& root, const fs::path& folder) {
     const Walked walked = WalkAll(root, folder);
     std::vector<AssetId> ids;
@@ -129,8 +132,22 @@ void LoadSounds(AudioStore& audio, const fs::path& root, const fs::path& folder)
                 const sf::Uint64 count = file.getSampleCount();
                 slot.state = State::kLoadOnCaller;
                 if (count > 0) {
-                    slot.samples.resize(static_cast<std::size_t>(count));
-                    if (file.read(slot.samples.data(), count) == count) {
+                    // In steps, so memory follows what the file holds, not what it claims.
+                    constexpr sf::Uint64 kStep = 1 << 20;
+                    sf::Uint64 read = 0;
+                    slot.samples.clear();
+                    while (read < count) {
+                        const sf::Uint64 step = std::min(kStep, count - read);
+                        slot.samples.resize(static_cast<std::size_t>(read + step));
+                        const sf::Uint64 got = file.read(slot.samples.data() + read, step);
+                        read += got;
+                        if (got < step) {
+                            break;
+                        }
+                    }
+                    slot.samples.resize(static_cast<std::size_t>(read));
+                    slot.state = State::kFailed;
+                    if (read == count) {
                         slot.channels = file.getChannelCount();
                         slot.sampleRate = file.getSampleRate();
                         slot.state = State::kDecoded;
