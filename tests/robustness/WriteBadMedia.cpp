@@ -1,0 +1,184 @@
+// Writes the media files of the bad-input table (bad_inputs.sh): a good file of each kind, and
+// damaged ones made from it the way files really break: cut short, bytes overwritten, headers
+// that lie about sizes, channels or rates. Deterministic, so a failing case can be rerun as is.
+// Usage: vaelmoor-write-bad-media OUTPUT_FOLDER FONT_FILE
+#include <SFML/Audio/OutputSoundFile.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+Bytes Truncated(Bytes bytes, std::size_t keep) {
+    bytes.resize(std::min(keep, bytes.size()));
+    return bytes;
+}
+
+// Every byte from `from` on replaced by noise from a fixed generator: the header survives, so the
+// decoder gets past its format check and into the damaged body.
+Bytes Corrupted(Bytes bytes, std::size_t from) {
+    std::uint32_t state = 2463534242u;
+    for (std::size_t i = from; i < bytes.size(); ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        bytes[i] = static_cast<std::uint8_t>(state);
+    }
+    return bytes;
+}
+
+void Put16(Bytes& bytes, std::size_t at, std::uint16_t value) {
+    bytes[at] = static_cast<std::uint8_t>(value);
+    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void Put32(Bytes& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+void Put32BigEndian(Bytes& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * (3 - i)));
+    }
+}
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+// A PNG whose header claims width x height, with its checksum made right, and the image data of
+// the small original: the decoder believes the size until the data runs out.
+Bytes PngClaiming(Bytes png, std::uint32_t width, std::uint32_t height) {
+    // Signature (8), IHDR length (4), "IHDR" (4), width (4), height (4), ..., CRC after 13 bytes.
+    Put32BigEndian(png, 16, width);
+    Put32BigEndian(png, 20, height);
+    Put32BigEndian(png, 29, Crc32(png.data() + 12, 17));
+    return png;
+}
+
+std::string SavePng(const std::string& path, unsigned width, unsigned height, sf::Color color) {
+    sf::Image image;
+    image.create(width, height, color);
+    for (unsigned x = 0; x < width; x += 3) {  // some detail, so the data compresses less
+        image.setPixel(x, x % height, sf::Color::White);
+    }
+    if (!image.saveToFile(path)) {
+        throw std::runtime_error("cannot write " + path);
+    }
+    return path;
+}
+
+std::string SaveSound(const std::string& path, unsigned seconds10, unsigned channels) {
+    const unsigned rate = 22050;
+    const std::size_t frames = rate * seconds10 / 10;
+    std::vector<sf::Int16> samples(frames * channels);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] =
+            static_cast<sf::Int16>(6000 * std::sin(static_cast<double>(i / channels) * 0.06));
+    }
+    // No sound buffer: that would need an audio device.
+    sf::OutputSoundFile file;
+    if (!file.openFromFile(path, rate, channels)) {
+        throw std::runtime_error("cannot write " + path);
+    }
+    file.write(samples.data(), samples.size());
+    return path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: " << argv[0] << " OUTPUT_FOLDER FONT_FILE\n";
+        return 2;
+    }
+    try {
+        const std::string out = std::string(argv[1]) + "/";
+        const Bytes png = Read(SavePng(out + "good.png", 64, 48, sf::Color(48, 96, 192)));
+        SavePng(out + "loading.png", 16, 9, sf::Color(10, 10, 10));
+        const Bytes ogg = Read(SaveSound(out + "good.ogg", 20, 2));
+        const Bytes wav = Read(SaveSound(out + "good.wav", 3, 1));
+        const Bytes ttf = Read(argv[2]);
+        Write(out + "good.ttf", ttf);
+
+        Write(out + "png_truncated.png", Truncated(png, png.size() / 2));
+        Write(out + "png_header_only.png", Truncated(png, 33));
+        Write(out + "png_corrupt.png", Corrupted(png, 41));
+        Write(out + "png_claims_100000x100000.png", PngClaiming(png, 100000, 100000));
+        Write(out + "png_claims_zero_width.png", PngClaiming(png, 0, 48));
+
+        Write(out + "ogg_truncated.ogg", Truncated(ogg, ogg.size() / 2));
+        Write(out + "ogg_headers_only.ogg", Truncated(ogg, 4000));
+        Write(out + "ogg_corrupt.ogg", Corrupted(ogg, 200));
+        Write(out + "ogg_corrupt_headers.ogg", Corrupted(ogg, 60));
+
+        // RIFF header: channels at 22, rate at 24, byte rate 28, block align 32, bits 34,
+        // data size at 40.
+        Write(out + "wav_truncated.wav", Truncated(wav, wav.size() / 2));
+        Write(out + "wav_header_only.wav", Truncated(wav, 44));
+        Write(out + "wav_corrupt.wav", Corrupted(wav, 12));
+        Bytes bad = wav;
+        Put16(bad, 22, 0);
+        Write(out + "wav_zero_channels.wav", bad);
+        bad = wav;
+        Put16(bad, 22, 65535);
+        Write(out + "wav_65535_channels.wav", bad);
+        bad = wav;
+        Put32(bad, 24, 0);
+        Put32(bad, 28, 0);
+        Write(out + "wav_zero_rate.wav", bad);
+        bad = wav;
+        Put16(bad, 34, 0);
+        Write(out + "wav_zero_bits.wav", bad);
+        bad = wav;
+        Put16(bad, 34, 12);
+        Write(out + "wav_12_bits.wav", bad);
+        bad = wav;
+        Put32(bad, 40, 0xFFFFFFF0u);
+        Write(out + "wav_data_size_4gb.wav", bad);
+
+        Write(out + "ttf_truncated.ttf", Truncated(ttf, ttf.size() / 2));
+        Write(out + "ttf_header_only.ttf", Truncated(ttf, 12));
+        Write(out + "ttf_corrupt_tables.ttf", Corrupted(ttf, 12 + 16 * 8));
+        Write(out + "ttf_corrupt_glyphs.ttf", Corrupted(ttf, ttf.size() / 4));
+    } catch (const std::exception& error) {
+        std::cerr << argv[0] << ": " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
