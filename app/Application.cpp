@@ -27,7 +27,8 @@ Application::Application(Settings settings)
         window.display();
     }
 
-    assets.LoadAll(settings);
+    assets.LoadAll(settings);  // which hands back what its decoding threads freed
+    keepFreedMemory_.emplace();
     SetCurrentScene(kStartScene);
     if (!currentScene->musicId.empty()) {
         assets.audio.GetMusic(currentScene->musicId).play();

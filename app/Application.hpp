@@ -5,11 +5,13 @@
 #include <SFML/Graphics/Vertex.hpp>
 #include <SFML/Window/Event.hpp>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Settings.hpp"
 #include "assets/AssetStore.hpp"
+#include "assets/Pipeline.hpp"
 #include "scenes/Scene.hpp"
 
 // The only scene ids and target word the program itself knows.
@@ -71,6 +73,11 @@ private:
     sf::Texture* backgroundTexture_ = nullptr;
     std::vector<sf::Texture*> spriteTextures_;  // per sprite
     std::vector<sf::Font*> textFonts_;          // per text box
+
+    // From the end of loading on: the GL driver allocates and frees the buffer it copies a large
+    // vertex array into every frame, and faulting that memory in again each time cost more than
+    // drawing the vertices.
+    std::optional<KeepFreedMemory> keepFreedMemory_;
 
     // Reused each frame, so drawing allocates nothing.
     std::vector<std::size_t> visibleScratch_;

@@ -69,17 +69,26 @@ namespace {
 constexpr int kDefaultThreshold = 128 * 1024;
 constexpr int kLargestMmapThreshold = 32 * 1024 * 1024;
 constexpr int kKeepEverything = 1024 * 1024 * 1024;
+
+std::mutex keepMutex;
+int keepDepth = 0;
 }  // namespace
 
 KeepFreedMemory::KeepFreedMemory() {
-    mallopt(M_MMAP_THRESHOLD, kLargestMmapThreshold);
-    mallopt(M_TRIM_THRESHOLD, kKeepEverything);
+    const std::lock_guard<std::mutex> lock(keepMutex);
+    if (keepDepth++ == 0) {
+        mallopt(M_MMAP_THRESHOLD, kLargestMmapThreshold);
+        mallopt(M_TRIM_THRESHOLD, kKeepEverything);
+    }
 }
 
 KeepFreedMemory::~KeepFreedMemory() {
-    mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
-    mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
-    malloc_trim(0);
+    const std::lock_guard<std::mutex> lock(keepMutex);
+    if (--keepDepth == 0) {
+        mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
+        mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
+        malloc_trim(0);
+    }
 }
 #else
 KeepFreedMemory::KeepFreedMemory() = default;
