@@ -79,9 +79,10 @@ std::optional<double> BenchMin(const json& output, const std::string& name,
 
 struct Figure {
     std::string name, unit, measure;
-    double ours, floor, target;
+    double ours, floor, target;     // a target of 0: shown for information, no target
     json details = json::object();  // other medians of the same runs, for the JSON only
     double Ratio() const { return ours / floor; }
+    bool HasTarget() const { return target > 0; }
     bool Pass() const { return Ratio() <= target; }
 };
 
@@ -220,6 +221,11 @@ int main(int argc, char** argv) {
             figures.push_back({"Peak memory: " + label, "MiB", "RSS",
                                median("game", "rss_kb") / 1024, median("floor", "rss_kb") / 1024,
                                1.1});
+            if (startup.contains("drawing-floor")) {
+                figures.push_back({"Peak memory: " + label + ", floor drawing one texture", "MiB",
+                                   "RSS", median("game", "rss_kb") / 1024,
+                                   median("drawing-floor", "rss_kb") / 1024, 0});
+            }
         }
 
         std::cout << "| figure | measure | game | floor | ratio | target | result |\n"
@@ -230,16 +236,20 @@ int main(int argc, char** argv) {
             const int decimals = isRatio ? 3 : (f.unit == "us" ? 0 : 1);
             std::cout << "| " << f.name << " | " << f.measure << (isRatio ? "" : ", " + f.unit)
                       << " | " << Format(f.ours, decimals) << " | " << Format(f.floor, decimals)
-                      << " | " << Format(f.Ratio(), 3) << " | <= " << Format(f.target, 2) << " | "
-                      << (f.Pass() ? "PASS" : "FAIL") << " |\n";
+                      << " | " << Format(f.Ratio(), 3) << " | "
+                      << (f.HasTarget() ? "<= " + Format(f.target, 2) : "-") << " | "
+                      << (!f.HasTarget() ? "info"
+                          : f.Pass()     ? "PASS"
+                                         : "FAIL")
+                      << " |\n";
             out["figures"].push_back({{"figure", f.name},
                                       {"measure", f.measure},
                                       {"unit", f.unit},
                                       {"game", f.ours},
                                       {"floor", f.floor},
                                       {"ratio", f.Ratio()},
-                                      {"target", f.target},
-                                      {"pass", f.Pass()},
+                                      {"target", f.HasTarget() ? json(f.target) : json()},
+                                      {"pass", f.HasTarget() ? json(f.Pass()) : json()},
                                       {"details", f.details}});
         }
         for (const std::string& note : notes) {

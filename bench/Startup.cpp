@@ -3,7 +3,8 @@
 // files, one display). Each measurement is a fresh process: this program spawns itself in a
 // child role, times until the child writes to a pipe, and reads the child's peak memory from it.
 // Usage: vaelmoor-bench-startup --root=DIR [--runs=N] [--log=FILE]   (DIR holds Assets/)
-// Prints JSON: {"game": {"ms": [...], "rss_kb": [...]}, "floor": {...}}.
+// Prints JSON: {"game": {"ms": [...], "rss_kb": [...]}, "floor": {...}, "drawing-floor": {...}}
+// (drawing-floor: the floor drawing one of its textures before its display).
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Window/Mouse.hpp>
 #include <chrono>
 #include <cstdlib>
@@ -63,12 +65,18 @@ constexpr int kSignalFd = 3;  // where a child finds the pipe's write end
     SignalAndExit();
 }
 
-[[noreturn]] void RunFloor(const fs::path& root) {
+// The floor: an empty window and the serial decode. With drawing, it also draws one loaded
+// texture before its display: the first textured draw makes Mesa compile a shader, memory that
+// any program showing an image pays and the empty window does not.
+[[noreturn]] void RunFloor(const fs::path& root, bool drawing) {
     sf::RenderWindow window(sf::VideoMode(1280, 720, 32), "Vaelmoor", sf::Style::Close,
                             sf::ContextSettings());
     FloorStore store;
     LoadSerially(ListPack(root / "Assets"), store);
     window.clear(sf::Color::Black);
+    if (drawing && !store.textures.empty()) {
+        window.draw(sf::Sprite(store.textures.front()));
+    }
     window.display();
     SignalAndExit();
 }
@@ -153,8 +161,8 @@ int main(int argc, char** argv) {
         if (role == "game") {
             RunGame(root);
         }
-        if (role == "floor") {
-            RunFloor(root);
+        if (role == "floor" || role == "drawing-floor") {
+            RunFloor(root, role == "drawing-floor");
         }
         // An X server resets when its last client leaves and refuses connections meanwhile; a
         // connection held here keeps it up between one child and the next.
@@ -163,16 +171,16 @@ int main(int argc, char** argv) {
             throw std::runtime_error("cannot open the X display");
         }
         nlohmann::json result = {{"root", root.string()}};
-        const char* roles[] = {"game", "floor"};
+        const char* roles[] = {"game", "floor", "drawing-floor"};
         for (const char* r : roles) {
             result[r] = {{"ms", nlohmann::json::array()}, {"rss_kb", nlohmann::json::array()}};
         }
-        // Files come from the cache for both; the two alternate, and swap who goes first every
-        // round so neither always follows the other.
+        // Files come from the cache for all; they take turns, and who goes first rotates every
+        // round so none always follows another.
         WarmFileCache(ListPack(root / "Assets"));
         for (int run = 0; run < runs; ++run) {
-            for (int k = 0; k < 2; ++k) {
-                const char* r = roles[(run + k) % 2];
+            for (int k = 0; k < 3; ++k) {
+                const char* r = roles[(run + k) % 3];
                 Sample sample;
                 try {
                     sample = Spawn(r, root, log);

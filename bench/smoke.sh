@@ -24,4 +24,5 @@ quick=(--benchmark_min_time=0.001 --benchmark_repetitions=2 --benchmark_format=j
 grep -q '"figure": "Load' "$work/results.json"
 grep -q '"figure": "Frame: 10 sprites, one texture each' "$work/results.json"
 grep -q '"figure": "First frame: tiny' "$work/results.json"
+grep -q '"figure": "Peak memory: tiny, floor drawing one texture' "$work/results.json"
 grep -q '^10 ' "$work/frame.dat"
