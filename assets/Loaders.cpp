@@ -38,10 +38,11 @@ Walked WalkAll(const fs::path& root, const fs::path& folder) {
     return walked;
 }
 
-// Entries decoded ahead of the calling thread: one per worker and the one being used. Each holds
-// a whole decoded image, so more would cost memory without keeping the workers any busier.
+// Entries in flight: the one the calling thread is making a texture of, and one being decoded per
+// further core. Each holds a whole decoded image: a slot more (3.7 MB for a full-window picture)
+// measured no faster, as making textures on the calling thread sets the pace.
 std::size_t SlotCount() {
-    return static_cast<std::size_t>(DecodeThreads()) + 1;
+    return static_cast<std::size_t>(DecodeThreads());
 }
 
 struct ImageSlot {
