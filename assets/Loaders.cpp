@@ -38,9 +38,9 @@ Walked WalkAll(const fs::path& root, const fs::path& folder) {
     return walked;
 }
 
-// Entries in flight: the one the calling thread is making a texture of, and one being decoded per
-// further core. Each holds a whole decoded image: a slot more (3.7 MB for a full-window picture)
-// measured no faster, as making textures on the calling thread sets the pace.
+// Entries in flight (being decoded, or decoded and waiting for the calling thread): one per core.
+// Each holds a whole decoded image. One more (3.7 MB for a full-window picture) measured no
+// faster: making a texture takes the calling thread far less time than a decode takes a worker.
 std::size_t SlotCount() {
     return static_cast<std::size_t>(DecodeThreads());
 }
