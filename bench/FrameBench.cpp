@@ -119,6 +119,23 @@ void FrameFloor(benchmark::State& state, const fs::path& tree) {
     Report(state, c, processStart);
 }
 
+// What every frame of the scene costs besides its sprites, the same for the game and the floor:
+// clear, background, labels, present. The report takes it off both to compare the sprites alone.
+void FrameFixed(benchmark::State& state, const fs::path& tree) {
+    FrameCase& c = Prepare(tree);
+    sf::RenderWindow& window = c.app->window;
+    const double processStart = ProcessCpuMicroseconds();
+    for (auto _ : state) {
+        window.clear(sf::Color::Black);
+        window.draw(c.background);
+        for (const sf::Text& text : c.texts) {
+            window.draw(text);
+        }
+        window.display();
+    }
+    Report(state, c, processStart);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,7 +154,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: vaelmoor-bench-frame --content=DIR [benchmark flags]\n";
         return 2;
     }
-    // Cases by size, then layout: frame/<own|shared>/<sprites>/<ours|floor>.
+    // Cases by size, then layout: frame/<own|shared>/<sprites>/<ours|floor|fixed>.
     const std::regex treeName(R"(frame-(\d+)-(own|shared))");
     std::map<std::pair<std::string, int>, fs::path> trees;
     for (const fs::directory_entry& entry : fs::directory_iterator(content)) {
@@ -157,6 +174,11 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((prefix + "floor").c_str(), FrameFloor, tree)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
+        if (key.first == "shared") {
+            benchmark::RegisterBenchmark((prefix + "fixed").c_str(), FrameFixed, tree)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
+        }
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -185,6 +185,17 @@ int main(int argc, char** argv) {
                         {"Frame: " + std::to_string(n) + " sprites, " +
                              (layout == "own" ? "one texture each" : "shared textures in runs"),
                          "us", "CPU main thread", *ours, *floor, target, details});
+                    // Without what both pay whatever the sprites (clear, background, labels,
+                    // present): the sprites alone, game against floor.
+                    if (const auto fixed = BenchMedian(frame, prefix + "fixed", "cpu_time");
+                        fixed && *ours > *fixed && *floor > *fixed) {
+                        figures.push_back({"Frame: " + std::to_string(n) +
+                                               " sprites, shared textures, beyond clear, "
+                                               "background, labels and present (" +
+                                               Format(*fixed, 0) + " us)",
+                                           "us", "CPU main thread", *ours - *fixed, *floor - *fixed,
+                                           0});
+                    }
                     ratios[n] = *ours / *floor;
                     const std::size_t column = layout == "own" ? 0 : 2;
                     auto& row =
