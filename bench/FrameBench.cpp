@@ -101,15 +101,19 @@ void FrameOurs(benchmark::State& state, const fs::path& tree) {
     Report(state, c, processStart);
 }
 
-void FrameFloor(benchmark::State& state, const fs::path& tree) {
+// The floor: the same background, sprites and labels as plain SFML draws. Without the sprites,
+// what every frame of the scene costs besides them, the same for the game and the floor (clear,
+// background, labels, present): the report takes it off both to compare the sprites alone.
+void PlainFrames(benchmark::State& state, const fs::path& tree, bool withSprites) {
     FrameCase& c = Prepare(tree);
     sf::RenderWindow& window = c.app->window;
+    const std::size_t spriteCount = withSprites ? c.sprites.size() : 0;
     const double processStart = ProcessCpuMicroseconds();
     for (auto _ : state) {
         window.clear(sf::Color::Black);
         window.draw(c.background);
-        for (const sf::Sprite& sprite : c.sprites) {
-            window.draw(sprite);
+        for (std::size_t i = 0; i < spriteCount; ++i) {
+            window.draw(c.sprites[i]);
         }
         for (const sf::Text& text : c.texts) {
             window.draw(text);
@@ -119,21 +123,12 @@ void FrameFloor(benchmark::State& state, const fs::path& tree) {
     Report(state, c, processStart);
 }
 
-// What every frame of the scene costs besides its sprites, the same for the game and the floor:
-// clear, background, labels, present. The report takes it off both to compare the sprites alone.
+void FrameFloor(benchmark::State& state, const fs::path& tree) {
+    PlainFrames(state, tree, true);
+}
+
 void FrameFixed(benchmark::State& state, const fs::path& tree) {
-    FrameCase& c = Prepare(tree);
-    sf::RenderWindow& window = c.app->window;
-    const double processStart = ProcessCpuMicroseconds();
-    for (auto _ : state) {
-        window.clear(sf::Color::Black);
-        window.draw(c.background);
-        for (const sf::Text& text : c.texts) {
-            window.draw(text);
-        }
-        window.display();
-    }
-    Report(state, c, processStart);
+    PlainFrames(state, tree, false);
 }
 
 }  // namespace
