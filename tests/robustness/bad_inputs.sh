@@ -75,6 +75,7 @@ echo '{"background": "Backgrounds/menu", "music": ""}' >"$pristine/Scenes/escape
 
 # ---- the table: name | expectation | how the tree ($A) is broken ----
 # start         the game starts and exits 0 after the click
+# start-pause   the same, reached through the pause scene: each round presses Escape, then clicks
 # error:TEXT    exit 1, one error line, containing TEXT (a path or a scene id)
 # unprivileged  prefix for a case that runs the game as "nobody"
 names=() expects=() setups=()
@@ -129,6 +130,24 @@ add "scene: byte order mark" "start" "sed -i '1s/^/\\xEF\\xBB\\xBF/' $scene"
 add "scene: text box without its sprite" "error:Scenes/main_menu: Sprite with id nowhere" \
     "sed -i 's/\"spriteId\": \"picture\"/\"spriteId\": \"nowhere\"/' $scene"
 add "scene: a folder named like a scene" "start" 'mkdir "$A/Scenes/folder.json"'
+
+# Names that lead nowhere: each lookup adds an empty asset or scene, and the game plays on. For
+# the empty scenes, the pause scene gets a button to Scenes/exit over the whole window.
+pause_with_exit='cat >"$A/Scenes/escape.json" <<JSON
+{"background": "", "music": "",
+ "sprites": [{"id": "quit", "path": "Sprites/button", "position": {"x": 0, "y": 0}, "scale": 1,
+              "crop": {"x1": 0, "y1": 0, "x2": 1280, "y2": 720}}],
+ "buttons": [{"spriteId": "quit", "targetScene": "Scenes/exit"}]}
+JSON'
+add "no Scenes/main_menu" start-pause "rm \"\$A/Scenes/main_menu.json\"; $pause_with_exit"
+add "button to a scene that does not exist" start-pause \
+    "sed -i 's|\"targetScene\": \"Scenes/exit\"|\"targetScene\": \"Scenes/nowhere\"|' $scene
+     $pause_with_exit"
+add "start scene's music names no track" start "sed -i 's|Music/theme|Music/nothing|' $scene"
+add "texture, font and sound ids name nothing" start \
+    "sed -i 's|Sprites/picture|Sprites/nothing|; s|Fonts/Roboto-Regular|Fonts/nothing|
+            s|Sounds/click|Sounds/nothing|; s|Backgrounds/menu|Backgrounds/nothing|' $scene"
+add "no loading image" start 'rm "$A/Backgrounds/loading.png"'
 
 # Media that SFML cannot load: the entry stays empty and the game plays on without it.
 add_media() { # name file-in-media target-in-tree
@@ -212,7 +231,7 @@ now_ms() {
 # Clicks come every 0.4 s: events that arrive while the game still loads are handled before the
 # first hover update, so an early click finds no button under the mouse. Sets status to the exit
 # status, or "hang".
-play() { # click: yes|no
+play() { # how: click|pause-click|none
     local deadline=$((SECONDS + limit)) window= next_click=0
     while kill -0 "$game_pid" 2>/dev/null; do
         if [ "$SECONDS" -ge "$deadline" ]; then
@@ -221,11 +240,18 @@ play() { # click: yes|no
             status=hang
             return
         fi
-        if [ "$1" = yes ]; then
-            [ -n "$window" ] ||
+        if [ "$1" != none ]; then
+            if [ -z "$window" ]; then
                 window=$(xdotool search --pid "$game_pid" --name '^Vaelmoor$' 2>/dev/null |
                     head -n 1) || true
+                # Keys go to the focused window; there is no window manager to focus it.
+                [ -n "$window" ] && [ "$1" = pause-click ] &&
+                    { xdotool windowfocus "$window" 2>/dev/null || true; }
+            fi
             if [ -n "$window" ] && [ "$(now_ms)" -ge "$next_click" ]; then
+                if [ "$1" = pause-click ]; then
+                    xdotool key Escape 2>/dev/null || true
+                fi
                 xdotool mousemove 640 360 click --delay 1 1 2>/dev/null || true
                 next_click=$(($(now_ms) + 400))
             fi
@@ -255,7 +281,11 @@ run_case() { # index
 
     local started=$SECONDS
     launch "$unprivileged"
-    play "$([ "$expect" = start ] && echo yes || echo no)"
+    case $expect in
+        start) play click ;;
+        start-pause) play pause-click ;;
+        *) play none ;;
+    esac
     game_pid=
     local took=$((SECONDS - started))
     local errors
@@ -267,7 +297,7 @@ run_case() { # index
         fail_case "$name" "ended by signal $((status - 128))"
     elif grep -aqE 'Sanitizer|runtime error:' "$case_dir/err.txt"; then
         fail_case "$name" "sanitizer report"
-    elif [ "$expect" = start ]; then
+    elif [[ $expect == start* ]]; then
         if [ "$status" -ne 0 ]; then
             fail_case "$name" "exit code $status, expected 0 after the click to Scenes/exit"
         elif [ "$(tail -n 1 "$case_dir/out.txt")" != "Application::~Application()" ] ||
