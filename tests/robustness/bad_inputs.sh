@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The bad-input table, played against the real executable: per case, an asset tree of its own
 # in a temporary folder with one thing broken, the game linked beside it, one start. A case
-# either starts (the window appears; a click on the full-window button reaches Scenes/exit; exit
-# code 0 and the full trace) or stops (exit code 1 and exactly one "vaelmoor: error: " line that
+# either starts (the window appears; a click on the full-window button reaches Scenes/exit, by
+# way of the pause scene where the start leads to an empty scene; exit code 0 and the full
+# trace) or stops (exit code 1 and exactly one "vaelmoor: error: " line that
 # names the file at fault). Never a signal, a sanitizer report, or a hang (each start has a time
 # limit). Cases that need a file the game cannot read run the game as the unprivileged user
 # "nobody" when run by root, since root reads anything.
