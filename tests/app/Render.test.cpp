@@ -141,25 +141,46 @@ TEST_F(RenderTest, AnEmptySceneShowsOnlyItsBackground) {
 
 TEST_F(RenderTest, BatchedSpritesGiveTheSamePixelsAsOneDrawEach) {
     // Runs of sprites on one texture, with fractional places and scales, crops (one flipped),
-    // overlaps, a repeated id and a hidden hover sprite in the middle of a run.
+    // overlaps, a repeated id and a hidden hover sprite in the middle of a run. Most sprites show
+    // a texture of random texels, some translucent, so that a texel chosen differently at any
+    // pixel shows; solid textures would only show the edges.
+    sf::Image noise;
+    noise.create(37, 23);
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    for (unsigned y = 0; y < 23; ++y) {
+        for (unsigned x = 0; x < 37; ++x) {
+            noise.setPixel(x, y, sf::Color(next(256), next(256), next(256), 128 + next(128)));
+        }
+    }
+    SaveImage(root / "Sprites/noise.png", noise);
     std::string sprites;
-    for (int i = 0; i < 60; ++i) {
-        const char* texture =
-            i % 20 < 12 ? "Sprites/sheet" : (i % 2 ? "Sprites/red" : "Sprites/blue");
+    for (int i = 0; i < 400; ++i) {
+        const char* texture = i % 20 < 14   ? "Sprites/noise"
+                              : i % 20 < 17 ? "Sprites/sheet"
+                                            : (i % 2 ? "Sprites/red" : "Sprites/blue");
         std::string crop;
         if (i % 7 == 3) {
             crop = R"(, "crop": {"x1": 1, "y1": 0, "x2": 2, "y2": 1})";
         } else if (i % 11 == 5) {
             crop = R"(, "crop": {"x1": 3, "y1": 0, "x2": -2, "y2": 1})";
+        } else if (i % 13 == 6) {
+            crop = R"(, "crop": {"x1": 5, "y1": 2, "x2": 17, "y2": 9})";
         }
+        // Places in eighths (exact in binary, so pixel centres fall on texel edges) or anywhere.
+        const double x = i % 3 == 0 ? next(10400) / 8.0 - 20 : next(1300000) / 1000.0 - 20;
+        const double y = i % 3 == 0 ? next(5920) / 8.0 - 20 : next(740000) / 1000.0 - 20;
+        const double scale = i % 4 == 0 ? (1 + next(8)) / 2.0 : 0.25 + next(3750) / 1000.0;
         const std::string id = i == 30 ? "s0" : "s" + std::to_string(i);
         if (!sprites.empty()) {
             sprites += ",";
         }
         sprites += R"({"id": ")" + id + R"(", "path": ")" + texture + R"(", "position": {"x": )" +
-                   std::to_string(13.37 * i + 0.25) + R"(, "y": )" +
-                   std::to_string(7.5 * (i % 13) + 0.6) + R"(}, "scale": )" +
-                   std::to_string(0.7 + 0.31 * (i % 9)) + crop + "}";
+                   std::to_string(x) + R"(, "y": )" + std::to_string(y) + R"(}, "scale": )" +
+                   std::to_string(scale) + crop + "}";
     }
     WriteScene("main_menu", R"({"background": "Backgrounds/quadrants", "music": "",
         "sprites": [)" + sprites +
