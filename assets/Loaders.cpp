@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
+#include <shared_mutex>
 #include <vector>
 
 #include "assets/Files.hpp"
@@ -47,8 +48,8 @@ std::size_t SlotCount() {
 
 struct ImageSlot {
     sf::Image image;  // reused: its pixel buffer keeps its capacity from file to file
-    bool decoded = false;
-    std::string messages;
+    enum class State { kSkipped, kDecoded, kLoadOnCaller } state = State::kSkipped;
+    std::string dropped;  // what a failed decode said: the calling thread's load says it again
 };
 
 struct SoundSlot {
@@ -68,23 +69,38 @@ struct SoundSlot {
 void LoadTextures(std::unordered_map<AssetId, sf::Texture>& textures, const fs::path& root,
                   const fs::path& folder) {
     const Walked walked = WalkAll(root, folder);
+    // The image decoder keeps the reason of its last failure in one global, which every decode
+    // writes (probing a PNG as a JPEG fails first): a reason read beside other decodes may be
+    // theirs. So a file that fails is loaded again on the calling thread with no decode running,
+    // and its message is exactly the one a lone load gives. Failures are rare; decodes share.
+    std::shared_mutex decoding;
     ErrorCapture capture;
     std::vector<ImageSlot> slots(SlotCount());
+    using State = ImageSlot::State;
     RunOrdered<ImageSlot>(
         walked.entries.size(), slots, DecodeThreads(),
         [&](std::size_t item, ImageSlot& slot) {
             const std::string& path = walked.entries[item].path;
-            slot.messages.clear();
-            ErrorCapture::CaptureInto(&slot.messages);
             // A folder or FIFO fails like a bad file, but without handing it to SFML.
-            slot.decoded = !IsFolderOrSpecial(path) && slot.image.loadFromFile(path);
+            slot.state = State::kSkipped;
+            if (IsFolderOrSpecial(path)) {
+                return;
+            }
+            slot.dropped.clear();
+            ErrorCapture::CaptureInto(&slot.dropped);
+            {
+                const std::shared_lock<std::shared_mutex> shared(decoding);
+                slot.state = slot.image.loadFromFile(path) ? State::kDecoded : State::kLoadOnCaller;
+            }
             ErrorCapture::CaptureInto(nullptr);
         },
         [&](std::size_t item, ImageSlot& slot) {
-            capture.Replay(slot.messages);
             sf::Texture& texture = textures[walked.entries[item].id];
-            if (slot.decoded) {
+            if (slot.state == State::kDecoded) {
                 texture.loadFromImage(slot.image);
+            } else if (slot.state == State::kLoadOnCaller) {
+                const std::unique_lock<std::shared_mutex> alone(decoding);
+                texture.loadFromFile(walked.entries[item].path);
             }
         });
     if (walked.error) {
