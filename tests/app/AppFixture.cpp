@@ -44,10 +44,8 @@ std::string AppTest::Button(const std::string& spriteId, const std::string& targ
 }
 
 void AppTest::Start() {
-    Settings settings = DefaultSettings();
-    settings["ExecLocation"] = (dir / "game/vaelmoor").string();
     testing::internal::CaptureStdout();
-    app = std::make_unique<Application>(settings);
+    app = std::make_unique<Application>(SettingsFor(dir / "game/vaelmoor"));
     app->Initialize();
     trace += testing::internal::GetCapturedStdout();
 }

@@ -5,9 +5,8 @@
 # Usage: play_through.sh GAME_EXECUTABLE FONT_FILE
 set -euo pipefail
 
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x720x24 -noreset" "$0" "$@"
-fi
+source "$(dirname "$0")/../support/game.sh"
+run_under_display "$0" "$@"
 
 game=$1
 font=$2
@@ -58,15 +57,7 @@ export ALSOFT_DRIVERS=null
 "$work/vaelmoor" >"$work/out.txt" 2>"$work/err.txt" &
 game_pid=$!
 
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --name '^Vaelmoor$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled Vaelmoor"
-xdotool windowmove "$window" 0 0
-xdotool windowfocus "$window" 2>/dev/null || true
+window=$(place_game_window "$game_pid") || fail "no game window: the game ended or took over 30 s"
 
 pixel() { # x y -> "#RRGGBB" of the screen
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n 1

@@ -7,16 +7,6 @@
 namespace fs = std::filesystem;
 using namespace testing_support;
 
-namespace {
-
-Settings SettingsFor(const fs::path& exe) {
-    Settings settings = DefaultSettings();
-    settings["ExecLocation"] = exe.string();
-    return settings;
-}
-
-}  // namespace
-
 TEST(LoadAll, LoadsEveryKindFromAssetsBesideTheProgram) {
     TempDir dir;
     const fs::path root = dir / "game/Assets";

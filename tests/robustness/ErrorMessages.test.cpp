@@ -13,10 +13,8 @@ using namespace testing_support;
 namespace {
 
 std::unique_ptr<Application> StartOn(const fs::path& game) {
-    Settings settings = DefaultSettings();
-    settings["ExecLocation"] = (game / "vaelmoor").string();
     testing::internal::CaptureStdout();
-    auto application = std::make_unique<Application>(settings);
+    auto application = std::make_unique<Application>(SettingsFor(game / "vaelmoor"));
     application->Initialize();
     testing::internal::GetCapturedStdout();
     return application;

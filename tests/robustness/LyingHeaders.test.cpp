@@ -64,8 +64,7 @@ TEST(LyingHeaders, ASoundShorterThanItsHeaderSaysIsAnEmptyBufferAtTheCostOfTheFi
         WriteSound(root / "Sounds/liar.wav", 6000);
         c.lie(root / "Sounds/liar.wav");
         WriteSound(root / "Sounds/honest.wav", 500);
-        Settings settings = DefaultSettings();
-        settings["ExecLocation"] = (dir / "game/vaelmoor").string();
+        const Settings settings = SettingsFor(dir / "game/vaelmoor");
 
         AssetStore store;
         ResetPeakMemory();

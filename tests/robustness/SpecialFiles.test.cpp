@@ -24,12 +24,6 @@ using namespace testing_support;
 
 namespace {
 
-Settings SettingsFor(const fs::path& exe) {
-    Settings settings = DefaultSettings();
-    settings["ExecLocation"] = exe.string();
-    return settings;
-}
-
 void MakeFifo(const fs::path& path) {
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
 }

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -152,25 +153,31 @@ int main(int argc, char** argv) {
         Write(out + "wav_truncated.wav", Truncated(wav, wav.size() / 2));
         Write(out + "wav_header_only.wav", Truncated(wav, 44));
         Write(out + "wav_corrupt.wav", Corrupted(wav, 12));
-        Bytes bad = wav;
-        Put16(bad, 22, 0);
-        Write(out + "wav_zero_channels.wav", bad);
-        bad = wav;
-        Put16(bad, 22, 65535);
-        Write(out + "wav_65535_channels.wav", bad);
-        bad = wav;
-        Put32(bad, 24, 0);
-        Put32(bad, 28, 0);
-        Write(out + "wav_zero_rate.wav", bad);
-        bad = wav;
-        Put16(bad, 34, 0);
-        Write(out + "wav_zero_bits.wav", bad);
-        bad = wav;
-        Put16(bad, 34, 12);
-        Write(out + "wav_12_bits.wav", bad);
-        bad = wav;
-        Put32(bad, 40, 0xFFFFFFF0u);
-        Write(out + "wav_data_size_4gb.wav", bad);
+        // Header fields rewritten: name, then (offset, width in bytes, value) for each field.
+        struct Field {
+            std::size_t offset;
+            int width;
+            std::uint32_t value;
+        };
+        const std::pair<const char*, std::vector<Field>> lies[] = {
+            {"wav_zero_channels", {{22, 2, 0}}},
+            {"wav_65535_channels", {{22, 2, 65535}}},
+            {"wav_zero_rate", {{24, 4, 0}, {28, 4, 0}}},
+            {"wav_zero_bits", {{34, 2, 0}}},
+            {"wav_12_bits", {{34, 2, 12}}},
+            {"wav_data_size_4gb", {{40, 4, 0xFFFFFFF0u}}},
+        };
+        for (const auto& [name, fields] : lies) {
+            Bytes bad = wav;
+            for (const Field& field : fields) {
+                if (field.width == 2) {
+                    Put16(bad, field.offset, static_cast<std::uint16_t>(field.value));
+                } else {
+                    Put32(bad, field.offset, field.value);
+                }
+            }
+            Write(out + name + ".wav", bad);
+        }
 
         Write(out + "ttf_truncated.ttf", Truncated(ttf, ttf.size() / 2));
         Write(out + "ttf_header_only.ttf", Truncated(ttf, 12));

@@ -11,9 +11,8 @@
 #   NAME_FILTER: an extended regular expression; only matching cases run.
 set -euo pipefail
 
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
-fi
+source "$(dirname "$0")/../support/game.sh"
+run_under_display "$0" "$@"
 
 game=$(realpath "$1")
 write_bad_media=$2
@@ -243,8 +242,7 @@ play() { # how: click|pause-click|none
         fi
         if [ "$1" != none ]; then
             if [ -z "$window" ]; then
-                window=$(xdotool search --pid "$game_pid" --name '^Vaelmoor$' 2>/dev/null |
-                    head -n 1) || true
+                window=$(find_game_window "$game_pid")
                 # Keys go to the focused window; there is no window manager to focus it.
                 [ -n "$window" ] && [ "$1" = pause-click ] &&
                     { xdotool windowfocus "$window" 2>/dev/null || true; }

@@ -10,9 +10,8 @@
 #   --no-audio-device: OpenAL finds no driver, so no device opens; the game must play on silent.
 set -euo pipefail
 
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
-fi
+source "$(dirname "$0")/../support/game.sh"
+run_under_display "$0" "$@"
 
 game=$(realpath "$1")
 write_media=$2
@@ -85,16 +84,7 @@ ln -s "$game" "$work/vaelmoor"
 ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null} "$work/vaelmoor" >"$work/out.txt" 2>"$work/err.txt" &
 game_pid=$!
 
-window=
-for _ in $(seq 300); do
-    window=$(xdotool search --pid "$game_pid" --name '^Vaelmoor$' 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window after 30 s"
-xdotool windowmove "$window" 0 0
-xdotool windowfocus "$window" 2>/dev/null || true
+window=$(place_game_window "$game_pid") || fail "no game window: the game ended or took over 30 s"
 xdotool mousemove 300 360
 
 rss_kib() {

@@ -79,4 +79,10 @@ void MakeKindFolders(const fs::path& assetRoot) {
     }
 }
 
+Settings SettingsFor(const std::filesystem::path& exe) {
+    Settings settings = DefaultSettings();
+    settings["ExecLocation"] = exe.string();
+    return settings;
+}
+
 }  // namespace testing_support

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Settings.hpp"
+
 namespace testing_support {
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
@@ -35,5 +37,8 @@ std::filesystem::path BundledFont();
 
 // An asset tree with every kind folder present and empty.
 void MakeKindFolders(const std::filesystem::path& assetRoot);
+
+// The default settings, with ExecLocation the program path exe: its Assets folder is beside it.
+Settings SettingsFor(const std::filesystem::path& exe);
 
 }  // namespace testing_support

@@ -26,10 +26,8 @@ std::string Shot(const std::string& args) {
 // hover a mouse gives, one frame into a window-sized texture.
 sf::Image GameFrame(const fs::path& execLocation, const std::string& scene,
                     const std::optional<sf::Vector2i>& mouse) {
-    Settings settings = DefaultSettings();
-    settings["ExecLocation"] = execLocation.string();
     testing::internal::CaptureStdout();
-    auto app = std::make_unique<Application>(settings);
+    auto app = std::make_unique<Application>(testing_support::SettingsFor(execLocation));
     app->ShowScene(scene);
     if (mouse) {
         app->UpdateHover(*mouse);
