@@ -2,50 +2,55 @@
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Texture.hpp>
-#include <filesystem>
-#include <iostream>
 
 #include "assets/Files.hpp"
+#include "scenes/FixedNames.hpp"
 
-Application::Application(Settings settings)
-    : window(sf::VideoMode(1280, 720, 32), "Vaelmoor", sf::Style::Close, sf::ContextSettings()) {
-    std::cout << "Application::Application()\n";
-    window.setFramerateLimit(60);
+Application::Application(Settings settings, AppEnvironment environment)
+    : window_(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kWindowTitle, sf::Style::Close,
+              sf::ContextSettings()),
+      trace_(environment.trace),
+      audio_(environment.audio) {
+    Trace("Application::Application()\n");
+    window_.setFramerateLimit(60);
 
     {
         const std::filesystem::path loadingPath =
-            std::filesystem::path(settings["ExecLocation"]).remove_filename() / "Assets" /
-            "Backgrounds" / "loading.png";
+            environment.assetRoot / "Backgrounds" / "loading.png";
         sf::Texture loadingTexture;
         if (!IsFolderOrSpecial(loadingPath.string())) {  // a FIFO there would block the start
             loadingTexture.loadFromFile(loadingPath.string());
         }
         sf::RectangleShape loadingScreen;
-        loadingScreen.setSize({1280.f, 720.f});
+        loadingScreen.setSize({static_cast<float>(kWindowWidth), static_cast<float>(kWindowHeight)});
         loadingScreen.setTexture(&loadingTexture, false);
-        window.draw(loadingScreen, sf::RenderStates::Default);
-        window.display();
+        window_.draw(loadingScreen, sf::RenderStates::Default);
+        window_.display();
     }
 
-    assets.LoadAll(settings);  // which hands back what its decoding threads freed
-    keepFreedMemory_.emplace();
-    SetCurrentScene(kStartScene);
-    if (!currentScene->musicId.empty()) {
-        assets.audio.GetMusic(currentScene->musicId).play();
-    }
+    assets_.LoadAll(environment.assetRoot, settings,
+                    audio_ ? AssetStore::Audio::kLoad : AssetStore::Audio::kWalkOnly);
+    keepFreedMemory_.emplace();  // LoadAll handed back what its decoding threads freed
+    Carry(StartStep([this](const std::string& id) { return FindScene(id); }));
 }
 
 Application::~Application() {
-    std::cout << "Application::~Application()\n";
+    Trace("Application::~Application()\n");
+}
+
+void Application::Trace(const char* line) {
+    if (trace_ != nullptr) {
+        *trace_ << line;
+    }
 }
 
 void Application::Initialize() {
-    std::cout << "Application::Initialize()\n";
-    for (SceneSprite& sprite : currentScene->sprites) {
-        sprite.sprite.setTexture(assets.textures[sprite.textureId], false);
+    Trace("Application::Initialize()\n");
+    for (SceneSprite& sprite : currentScene_->sprites) {
+        sprite.sprite.setTexture(assets_.textures[sprite.textureId], false);
     }
-    for (SceneTextBox& box : currentScene->textboxes) {
-        box.text.setFont(assets.fonts[box.fontId]);
+    for (SceneTextBox& box : currentScene_->textboxes) {
+        box.text.setFont(assets_.fonts[box.fontId]);
     }
 }
 
@@ -54,16 +59,43 @@ void Application::ShowScene(const std::string& id) {
     Initialize();
 }
 
+const Scene* Application::FindScene(const std::string& id) const {
+    const auto scene = assets_.scenes.find(id);
+    return scene == assets_.scenes.end() ? nullptr : &scene->second;
+}
+
 void Application::SetCurrentScene(const std::string& id) {
-    currentScene = &assets.scenes[id];
-    currentIndex_ = BuildSceneIndex(*currentScene);
-    backgroundTexture_ = &assets.textures[currentScene->backgroundId];
+    currentScene_ = &assets_.scenes[id];
+    currentIndex_ = BuildSceneIndex(*currentScene_);
+    backgroundTexture_ = &assets_.textures[currentScene_->backgroundId];
     spriteTextures_.clear();
-    for (const SceneSprite& sprite : currentScene->sprites) {
-        spriteTextures_.push_back(&assets.textures[sprite.textureId]);
+    textureSizes_.clear();
+    for (const SceneSprite& sprite : currentScene_->sprites) {
+        sf::Texture& texture = assets_.textures[sprite.textureId];
+        spriteTextures_.push_back(&texture);
+        textureSizes_.push_back(texture.getSize());
     }
     textFonts_.clear();
-    for (const SceneTextBox& box : currentScene->textboxes) {
-        textFonts_.push_back(&assets.fonts[box.fontId]);
+    for (const SceneTextBox& box : currentScene_->textboxes) {
+        textFonts_.push_back(&assets_.fonts[box.fontId]);
+    }
+}
+
+void Application::Carry(const PlayStep& step) {
+    if (step.moved) {
+        SetCurrentScene(step.scene);
+    }
+    Apply(step, play_);
+    if (audio_ && !step.stop.empty()) {
+        assets_.audio.GetMusic(step.stop).stop();
+    }
+    if (step.close) {
+        window_.close();
+    }
+    if (step.initialize) {
+        Initialize();
+    }
+    if (audio_ && !step.start.empty()) {
+        assets_.audio.GetMusic(step.start).play();
     }
 }

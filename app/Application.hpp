@@ -4,32 +4,35 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 #include <SFML/Window/Event.hpp>
-#include <cstddef>
+#include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "app/Settings.hpp"
+#include "app/Frame.hpp"
+#include "app/Navigation.hpp"
 #include "assets/AssetStore.hpp"
 #include "assets/Pipeline.hpp"
+#include "assets/Settings.hpp"
 #include "scenes/Scene.hpp"
 
-// The only scene ids and target word the program itself knows.
-inline constexpr char kStartScene[] = "Scenes/main_menu";
-inline constexpr char kPauseScene[] = "Scenes/escape";
-inline constexpr char kExitScene[] = "Scenes/exit";
-inline constexpr char kResume[] = "RESUME";
+// What the one who starts the game hands it: where its assets are and where its output goes.
+struct AppEnvironment {
+    std::filesystem::path assetRoot;  // the game's: the folder "Assets" beside the program
+    std::ostream* trace = nullptr;    // receives the trace lines; nullptr drops them
+    bool audio = true;  // false: no sound or track is loaded or played; no audio device is opened
+};
 
-// The ids of the scenes the player left, oldest first. Only grows; its last entry is where
-// "RESUME" and Escape in the pause scene lead.
-using SceneHistory = std::vector<std::string>;
-
-// The running game: the window, every asset, the scene on show and the way back.
+// The running game: the window, every asset, the scene on show and the way back. The rules of
+// play are plain functions (Navigation.hpp, Hover.hpp, Frame.hpp); this class feeds them the
+// window's events and turns what they decide into SFML calls.
 class Application {
 public:
-    // Opens the 1280 x 720 window, shows the loading image, loads every asset, makes
-    // "Scenes/main_menu" current and starts its music. Throws whatever LoadAll throws.
-    explicit Application(Settings settings);
+    // Opens the 1280 x 720 window, shows the loading image, loads every asset from
+    // environment.assetRoot, makes "Scenes/main_menu" current and starts its music. settings
+    // names the kind folders. Throws whatever LoadAll throws.
+    Application(Settings settings, AppEnvironment environment);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -51,27 +54,39 @@ public:
     // What one pass of Run is made of, each usable on its own.
     void HandleEvent(const sf::Event& event);
     void UpdateHover(sf::Vector2i mouse);
-    // Clears target and draws the current scene into it: background, visible sprites, texts.
-    // Throws std::runtime_error when a text box's sprite does not exist.
+    // Clears target and draws the current scene's frame (ComposeFrame) into it: background,
+    // visible sprites, texts. Throws std::runtime_error, drawing nothing, when a text box's
+    // sprite does not exist.
     void DrawScene(sf::RenderTarget& target);
 
-    sf::RenderWindow window;
-    AssetStore assets;
-    SceneHistory sceneHistory;
-    Scene* currentScene = nullptr;
+    // The window, for tools that draw or present into it or set its pace.
+    sf::RenderWindow& window() { return window_; }
+    const AssetStore& assets() const { return assets_; }
+    const SceneHistory& sceneHistory() const { return play_.history; }
+    const Scene& currentScene() const { return *currentScene_; }
+    // The scene's id as looked up, the history and the track playing.
+    const PlayState& playState() const { return play_; }
 
 private:
+    void Trace(const char* line);
     void SetCurrentScene(const std::string& id);
-    void EscapeNavigation();
-    void ClickNavigation();
-    void StopOldTrack(const Scene& from, const Scene& to);
-    void StartNewTrack(const Scene& from, const Scene& to);
+    // Carries out what the rules decided, in their order.
+    void Carry(const PlayStep& step);
+    const Scene* FindScene(const std::string& id) const;
 
-    // What currentScene's names resolve to, looked up once when it becomes current: assets never
-    // move, so a frame needs no string search.
+    sf::RenderWindow window_;
+    AssetStore assets_;
+    PlayState play_;
+    Scene* currentScene_ = nullptr;
+    std::ostream* trace_;
+    bool audio_;
+
+    // What the current scene's names resolve to, looked up once when it becomes current: assets
+    // never move, so a frame needs no string search.
     SceneIndex currentIndex_;
     sf::Texture* backgroundTexture_ = nullptr;
     std::vector<sf::Texture*> spriteTextures_;  // per sprite
+    std::vector<sf::Vector2u> textureSizes_;    // per sprite
     std::vector<sf::Font*> textFonts_;          // per text box
 
     // From the end of loading on: the GL driver allocates and frees the buffer it copies a large
@@ -80,6 +95,6 @@ private:
     std::optional<KeepFreedMemory> keepFreedMemory_;
 
     // Reused each frame, so drawing allocates nothing.
-    std::vector<std::size_t> visibleScratch_;
+    Frame frame_;
     std::vector<sf::Vertex> batchScratch_;
 };

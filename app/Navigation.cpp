@@ -1,109 +1,100 @@
-#include <SFML/Window/Mouse.hpp>
-#include <iostream>
+#include "app/Navigation.hpp"
 
-#include "app/Application.hpp"
+#include "scenes/FixedNames.hpp"
 
-void Application::Run() {
-    std::cout << "Application::Run()\n";
-    while (window.isOpen()) {
-        sf::Event event;
-        while (window.pollEvent(event)) {
-            HandleEvent(event);
-        }
-        UpdateHover(sf::Mouse::getPosition(window));
-        Render();
+namespace {
+
+const Scene& Find(const SceneLookup& scenes, const std::string& id) {
+    static const Scene empty;
+    const Scene* scene = scenes(id);
+    return scene != nullptr ? *scene : empty;
+}
+
+// The music of a move to next, from the track playing.
+void SwitchMusic(const std::string& playing, const Scene& next, PlayStep& step) {
+    if (playing != next.musicId) {
+        step.stop = playing;
+        step.start = next.musicId;
     }
 }
 
-void Application::HandleEvent(const sf::Event& event) {
-    switch (event.type) {
-        case sf::Event::Closed:
-            window.close();
-            break;
-        case sf::Event::KeyPressed:
-            if (event.key.code == sf::Keyboard::Escape) {
-                EscapeNavigation();
+PlayStep MoveTo(const PlayState& state, const Scene& old, const SceneLookup& scenes,
+                const std::string& target) {
+    PlayStep step;
+    step.moved = true;
+    step.scene = target;
+    step.left = old.id;
+    const Scene& next = Find(scenes, target);
+    SwitchMusic(state.track, next, step);
+    if (next.id == kExitScene) {
+        step.close = true;
+        step.start.clear();
+    } else {
+        step.initialize = true;
+    }
+    return step;
+}
+
+}  // namespace
+
+bool PlayStep::operator==(const PlayStep& other) const {
+    return moved == other.moved && scene == other.scene && left == other.left &&
+           stop == other.stop && close == other.close && initialize == other.initialize &&
+           start == other.start;
+}
+
+PlayStep StartStep(const SceneLookup& scenes) {
+    PlayStep step;
+    step.moved = true;
+    step.scene = kStartScene;
+    step.start = Find(scenes, kStartScene).musicId;
+    return step;
+}
+
+PlayStep Navigate(const PlayState& state, const SceneLookup& scenes, const PlayInput& input) {
+    const Scene& old = Find(scenes, state.scene);
+    PlayStep step;
+    step.scene = state.scene;
+    switch (input.kind) {
+        case PlayInput::Kind::kClose:
+            step.close = true;
+            return step;
+        case PlayInput::Kind::kEscape:
+            if (old.id == kStartScene) {
+                return step;
             }
-            break;
-        case sf::Event::MouseButtonReleased:
-            if (event.mouseButton.button == sf::Mouse::Left) {
-                ClickNavigation();
+            if (old.id == kPauseScene) {
+                if (state.history.empty()) {
+                    return step;  // only reachable by navigating, which records where from
+                }
+                step.moved = true;
+                step.scene = state.history.back();
+                return step;
             }
-            break;
-        default:
-            break;
-    }
-}
-
-void Application::UpdateHover(sf::Vector2i mouse) {
-    const sf::Vector2f point(static_cast<float>(mouse.x), static_cast<float>(mouse.y));
-    std::vector<SceneButton>& buttons = currentScene->buttons;
-    for (std::size_t b = 0; b < buttons.size(); ++b) {
-        const std::size_t sprite = currentIndex_.buttonSprite[b];
-        // A button whose sprite does not exist has no hit area.
-        buttons[b].hovered = sprite != SceneIndex::npos &&
-                             currentScene->sprites[sprite].sprite.getGlobalBounds().contains(point);
-    }
-}
-
-void Application::EscapeNavigation() {
-    Scene& old = *currentScene;
-    if (old.id == kStartScene) {
-        return;
-    }
-    if (old.id == kPauseScene) {
-        if (sceneHistory.empty()) {
-            return;  // only reachable by navigating, which records where from; stay safe anyway
-        }
-        // Back to the scene below the pause scene, as it was: no Initialize, music untouched.
-        SetCurrentScene(sceneHistory.back());
-        return;
-    }
-    sceneHistory.push_back(old.id);
-    SetCurrentScene(kPauseScene);
-    StopOldTrack(old, *currentScene);
-    Initialize();
-    StartNewTrack(old, *currentScene);
-}
-
-void Application::ClickNavigation() {
-    Scene& old = *currentScene;
-    const SceneButton* clicked = nullptr;
-    for (const SceneButton& button : old.buttons) {
-        if (button.hovered) {
-            clicked = &button;
-            break;
+            return MoveTo(state, old, scenes, kPauseScene);
+        case PlayInput::Kind::kClick: {
+            if (!input.button || *input.button >= old.buttons.size()) {
+                return step;
+            }
+            const std::string& target = old.buttons[*input.button].targetScene;
+            if (target != kResume) {
+                return MoveTo(state, old, scenes, target);
+            }
+            if (state.history.empty()) {
+                return step;  // nowhere to go back to yet
+            }
+            return MoveTo(state, old, scenes, state.history.back());
         }
     }
-    if (clicked == nullptr) {
-        return;
-    }
-    std::string target = clicked->targetScene;
-    if (target == kResume) {
-        if (sceneHistory.empty()) {
-            return;  // nowhere to go back to yet
-        }
-        target = sceneHistory.back();
-    }
-    SetCurrentScene(target);
-    sceneHistory.push_back(old.id);
-    StopOldTrack(old, *currentScene);
-    if (currentScene->id == kExitScene) {
-        window.close();
-        return;
-    }
-    Initialize();
-    StartNewTrack(old, *currentScene);
+    return step;
 }
 
-void Application::StopOldTrack(const Scene& from, const Scene& to) {
-    if (!from.musicId.empty() && from.musicId != to.musicId) {
-        assets.audio.GetMusic(from.musicId).stop();
+void Apply(const PlayStep& step, PlayState& state) {
+    state.scene = step.scene;
+    if (step.left) {
+        state.history.push_back(*step.left);
     }
-}
-
-void Application::StartNewTrack(const Scene& from, const Scene& to) {
-    if (!to.musicId.empty() && to.musicId != from.musicId) {
-        assets.audio.GetMusic(to.musicId).play();
+    if (!step.stop.empty() || !step.start.empty()) {
+        state.track = step.start;
     }
 }

@@ -33,16 +33,17 @@ void AppendSprite(const sf::Sprite& sprite, std::vector<sf::Vertex>& out) {
 
 void Application::Render() {
     try {
-        DrawScene(window);
+        DrawScene(window_);
     } catch (const std::runtime_error& error) {
         // The error names a sprite only; the scene it is missing from leads to the file to mend.
-        std::throw_with_nested(std::runtime_error(currentScene->id + ": " + error.what()));
+        std::throw_with_nested(std::runtime_error(currentScene_->id + ": " + error.what()));
     }
-    window.display();
+    window_.display();
 }
 
 void Application::DrawScene(sf::RenderTarget& target) {
-    Scene& scene = *currentScene;
+    Scene& scene = *currentScene_;
+    ComposeFrame(scene, currentIndex_, textureSizes_, frame_);
     target.clear(sf::Color::Black);
 
     const sf::Vector2u size = target.getSize();
@@ -52,23 +53,25 @@ void Application::DrawScene(sf::RenderTarget& target) {
     target.draw(background, sf::RenderStates::Default);
 
     // Sprites in drawing order; a run of consecutive sprites on one texture goes out as one call.
-    VisibleSpriteIndices(scene, currentIndex_, visibleScratch_);
-    const std::vector<std::size_t>& visible = visibleScratch_;
-    for (std::size_t begin = 0; begin < visible.size();) {
-        const sf::Texture* texture = spriteTextures_[visible[begin]];
+    const std::vector<FrameSprite>& drawn = frame_.sprites;
+    for (std::size_t begin = 0; begin < drawn.size();) {
+        const sf::Texture* texture = spriteTextures_[drawn[begin].sprite];
         std::size_t end = begin + 1;
-        while (end < visible.size() && spriteTextures_[visible[end]] == texture) {
+        while (end < drawn.size() && spriteTextures_[drawn[end].sprite] == texture) {
             ++end;
         }
+        // Position and scale are the sprite's own, which the frame copied.
         for (std::size_t k = begin; k < end; ++k) {
-            scene.sprites[visible[k]].sprite.setTexture(*texture, false);
+            sf::Sprite& sprite = scene.sprites[drawn[k].sprite].sprite;
+            sprite.setTexture(*texture, false);
+            sprite.setTextureRect(drawn[k].rect);
         }
         if (end - begin == 1) {
-            target.draw(scene.sprites[visible[begin]].sprite, sf::RenderStates::Default);
+            target.draw(scene.sprites[drawn[begin].sprite].sprite, sf::RenderStates::Default);
         } else {
             batchScratch_.clear();
             for (std::size_t k = begin; k < end; ++k) {
-                AppendSprite(scene.sprites[visible[k]].sprite, batchScratch_);
+                AppendSprite(scene.sprites[drawn[k].sprite].sprite, batchScratch_);
             }
             target.draw(batchScratch_.data(), batchScratch_.size(), sf::Triangles,
                         sf::RenderStates(texture));
@@ -76,20 +79,12 @@ void Application::DrawScene(sf::RenderTarget& target) {
         begin = end;
     }
 
-    for (std::size_t t = 0; t < scene.textboxes.size(); ++t) {
-        SceneTextBox& box = scene.textboxes[t];
-        box.text.setFont(*textFonts_[t]);
-        const std::size_t anchor = currentIndex_.textAnchor[t];
-        if (anchor == SceneIndex::npos) {
-            ThrowSpriteNotFound(box.spriteId);
-        }
-        const sf::Sprite& sprite = scene.sprites[anchor].sprite;
-        const sf::FloatRect bounds = sprite.getGlobalBounds();
-        const sf::Vector2f position = sprite.getPosition();
-        box.text.setPosition(position.x + bounds.width * 0.5f,
-                             position.y + bounds.height * 0.5f - 5.f);
-        const sf::FloatRect local = box.text.getLocalBounds();
-        box.text.setOrigin(local.width * 0.5f, local.height * 0.5f);
-        target.draw(box.text, sf::RenderStates::Default);
+    for (const FrameText& placed : frame_.texts) {
+        sf::Text& text = scene.textboxes[placed.textbox].text;
+        text.setFont(*textFonts_[placed.textbox]);
+        text.setPosition(placed.anchor);
+        const sf::FloatRect local = text.getLocalBounds();
+        text.setOrigin(local.width * 0.5f, local.height * 0.5f);
+        target.draw(text, sf::RenderStates::Default);
     }
 }

@@ -5,7 +5,7 @@
 
 #include "app/Application.hpp"
 #include "app/Display.hpp"
-#include "app/Settings.hpp"
+#include "assets/Settings.hpp"
 
 int main(int argc, char** argv) {
     // "Settings.json" is only a name: every run uses the built-in table.
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         if (const std::string why = WhyNoDisplay(); !why.empty()) {
             throw std::runtime_error(why);
         }
-        Application application(settings);
+        Application application(settings, {AssetRoot(settings["ExecLocation"]), &std::cout, true});
         application.Initialize();
         application.Run();
     } catch (const std::exception& error) {

@@ -2,7 +2,7 @@
 
 #include "assets/Loaders.hpp"
 #include "assets/Pipeline.hpp"
-#include "scenes/SceneLoader.hpp"
+#include "assets/SceneLoader.hpp"
 
 namespace fs = std::filesystem;
 
@@ -11,12 +11,21 @@ fs::path AssetRoot(const std::string& execLocation) {
 }
 
 void AssetStore::LoadAll(const Settings& settings) {
-    const fs::path root = AssetRoot(settings.at("ExecLocation"));
+    LoadAll(AssetRoot(settings.at("ExecLocation")), settings);
+}
+
+void AssetStore::LoadAll(const fs::path& root, const Settings& settings, Audio withAudio) {
     const KeepFreedMemory keep;
     LoadTextures(textures, root, settings.at("SpritesDir"));
     LoadTextures(textures, root, settings.at("BackgroundsDir"));
-    LoadSounds(audio, root, settings.at("SoundsDir"));
-    LoadMusic(audio, root, settings.at("MusicDir"));
+    if (withAudio == Audio::kLoad) {
+        LoadSounds(audio, root, settings.at("SoundsDir"));
+        LoadMusic(audio, root, settings.at("MusicDir"));
+    } else {
+        for (const char* key : {"SoundsDir", "MusicDir"}) {
+            WalkAssetFolder(root, settings.at(key), [](const AssetId&, const std::string&) {});
+        }
+    }
     LoadFonts(fonts, root, settings.at("FontsDir"));
     LoadTexts(texts, root, settings.at("TextDir"));
     LoadScenes(scenes, root, settings.at("ScenesDir"), texts);

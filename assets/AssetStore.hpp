@@ -9,8 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/Settings.hpp"
+#include "assets/Settings.hpp"
 #include "assets/AssetWalk.hpp"
+#include "assets/Settings.hpp"
 #include "scenes/Scene.hpp"
 
 // Sounds and music. Every sound is bound to a buffer of soundBuffers by address, so the vector
@@ -45,6 +46,13 @@ public:
     // std::filesystem::filesystem_error, a bad scene file SceneFileError; what was loaded before
     // stays.
     void LoadAll(const Settings& settings);
+
+    // The same from the asset root given; the folder keys are read as above. Without audio no
+    // sound or track is made, so nothing opens the audio device; their folders are still walked,
+    // and one the game cannot walk fails as it would.
+    enum class Audio { kLoad, kWalkOnly };
+    void LoadAll(const std::filesystem::path& root, const Settings& settings,
+                 Audio audio = Audio::kLoad);
 
     std::unordered_map<AssetId, sf::Texture> textures;
     std::unordered_map<AssetId, sf::Font> fonts;

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/Settings.hpp"
+#include "assets/Settings.hpp"
 #include "assets/AssetWalk.hpp"
 #include "assets/Files.hpp"
 
@@ -63,9 +63,3 @@ void WarmFileCache(const std::vector<PackFile>& files) {
     }
 }
 
-SilenceStdout::SilenceStdout() : saved_(std::cout.rdbuf(nullptr)) {}
-
-SilenceStdout::~SilenceStdout() {
-    std::cout.clear();
-    std::cout.rdbuf(saved_);
-}

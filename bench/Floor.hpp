@@ -43,15 +43,3 @@ void LoadSerially(const std::vector<PackFile>& files, FloorStore& store);
 // for the disk.
 void WarmFileCache(const std::vector<PackFile>& files);
 
-// Sends std::cout to nowhere while alive: the game writes trace lines the benchmarks must not mix
-// into their own output.
-class SilenceStdout {
-public:
-    SilenceStdout();
-    ~SilenceStdout();
-    SilenceStdout(const SilenceStdout&) = delete;
-    SilenceStdout& operator=(const SilenceStdout&) = delete;
-
-private:
-    std::streambuf* saved_;
-};

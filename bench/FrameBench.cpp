@@ -55,18 +55,14 @@ FrameCase& Prepare(const fs::path& tree) {
     if (c.app) {
         return c;
     }
-    Settings settings = DefaultSettings();
-    settings["ExecLocation"] = (tree / "x").string();
-    {
-        SilenceStdout quiet;  // the constructor and Initialize write trace lines
-        c.app = std::make_unique<Application>(settings);
-        c.app->Initialize();
-    }
+    c.app = std::make_unique<Application>(DefaultSettings(),
+                                          AppEnvironment{tree / "Assets", nullptr, true});
+    c.app->Initialize();
     Application& app = *c.app;
-    app.window.setFramerateLimit(0);
-    app.window.setVerticalSyncEnabled(false);
+    app.window().setFramerateLimit(0);
+    app.window().setVerticalSyncEnabled(false);
     // The mouse rests on the first button, so one hover sprite is shown in its place.
-    Scene& scene = *app.currentScene;
+    const Scene& scene = app.currentScene();
     const SceneSprite& first = FindSprite(scene.buttons.at(0).spriteId, scene.sprites);
     const sf::FloatRect bounds = first.sprite.getGlobalBounds();
     c.mouse = {static_cast<int>(bounds.left + bounds.width / 2),
@@ -74,16 +70,16 @@ FrameCase& Prepare(const fs::path& tree) {
     app.UpdateHover(c.mouse);
     app.Render();  // attaches textures and places the labels, which the floor then copies
 
-    const sf::Texture& backgroundTexture = app.assets.textures[scene.backgroundId];
+    const sf::Texture& backgroundTexture = app.assets().textures.at(scene.backgroundId);
     c.background.setTexture(backgroundTexture, true);
-    const sf::Vector2u window = app.window.getSize();
+    const sf::Vector2u window = app.window().getSize();
     const sf::Vector2u texture = backgroundTexture.getSize();
     c.background.setScale(static_cast<float>(window.x) / static_cast<float>(texture.x),
                           static_cast<float>(window.y) / static_cast<float>(texture.y));
     for (const std::string& id : scene.VisibleSpriteIds()) {
         const SceneSprite& sprite = FindSprite(id, scene.sprites);
         c.sprites.push_back(sprite.sprite);
-        c.sprites.back().setTexture(app.assets.textures[sprite.textureId], false);
+        c.sprites.back().setTexture(app.assets().textures.at(sprite.textureId), false);
     }
     for (const SceneTextBox& box : scene.textboxes) {
         c.texts.push_back(box.text);
@@ -106,7 +102,7 @@ void FrameOurs(benchmark::State& state, const fs::path& tree) {
 // background, labels, present): the report takes it off both to compare the sprites alone.
 void PlainFrames(benchmark::State& state, const fs::path& tree, bool withSprites) {
     FrameCase& c = Prepare(tree);
-    sf::RenderWindow& window = c.app->window;
+    sf::RenderWindow& window = c.app->window();
     const std::size_t spriteCount = withSprites ? c.sprites.size() : 0;
     const double processStart = ProcessCpuMicroseconds();
     for (auto _ : state) {
@@ -177,9 +173,6 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    {
-        SilenceStdout quiet;  // the destructor's trace line too
-        gCases.clear();       // the games close their windows before SFML's globals go
-    }
+    gCases.clear();  // the games close their windows before SFML's globals go
     return 0;
 }

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Settings.hpp"
+#include "assets/Settings.hpp"
 #include "assets/AssetStore.hpp"
 #include "bench/Floor.hpp"
 

@@ -58,9 +58,9 @@ constexpr int kSignalFd = 3;  // where a child finds the pipe's write end
     if (const std::string why = WhyNoDisplay(); !why.empty()) {
         throw std::runtime_error(why);
     }
-    Application application(settings);
+    Application application(settings, {AssetRoot(settings["ExecLocation"]), &std::cout, true});
     application.Initialize();
-    application.UpdateHover(sf::Mouse::getPosition(application.window));
+    application.UpdateHover(sf::Mouse::getPosition(application.window()));
     application.Render();
     SignalAndExit();
 }

@@ -1,26 +1,18 @@
 #include "fuzz/SceneFileInput.hpp"
 
-#include <fstream>
-#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
 #include "scenes/Scene.hpp"
-#include "scenes/SceneLoader.hpp"
+#include "scenes/SceneReader.hpp"
 
-std::string LoadSceneBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (!out) {
-            throw std::runtime_error("cannot write " + path);  // not the loader's fault: stop
-        }
-    }
+std::string ReadSceneBytes(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
     // One text the scene may name, so that "mdFile" reaches a real string too.
     std::unordered_map<std::string, std::string> texts{{"Text/intro", "Once upon a moor"}};
     Scene scene;
     try {
-        LoadScene(scene, "Scenes/fuzz", path, texts);
+        ReadScene(scene, "Scenes/fuzz", text, "Scenes/fuzz.json", texts);
     } catch (const SceneFileError& error) {
         return error.what();
     }

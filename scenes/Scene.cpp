@@ -10,7 +10,8 @@ SceneSprite::SceneSprite(std::string id, std::string textureId, sf::Vector2f pos
     sprite.setPosition(position);
     sprite.setScale(scale, scale);
     if (rectSize.x != -1 && rectSize.y != -1) {
-        sprite.setTextureRect(sf::IntRect(rectOrigin, rectSize));
+        crop = sf::IntRect(rectOrigin, rectSize);
+        sprite.setTextureRect(crop);
     }
 }
 

@@ -15,6 +15,9 @@ struct SceneSprite {
     std::string id;
     std::string textureId;
     sf::Sprite sprite;
+    // The texture rectangle the file asked for, as read; empty when it asked for none. Kept apart
+    // from the sprite's own rectangle, which its first texture replaces when this is empty.
+    sf::IntRect crop;
 };
 
 // A clickable sprite. Its sprite's on-screen bounds are the hit area; while hovered, the sprite

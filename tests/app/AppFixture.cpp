@@ -15,11 +15,7 @@ void AppTest::SetUp() {
 }
 
 void AppTest::TearDown() {
-    if (app) {
-        testing::internal::CaptureStdout();
-        app.reset();
-        trace += testing::internal::GetCapturedStdout();
-    }
+    app.reset();
 }
 
 void AppTest::WriteScene(const std::string& name, const std::string& json) {
@@ -44,41 +40,48 @@ std::string AppTest::Button(const std::string& spriteId, const std::string& targ
 }
 
 void AppTest::Start() {
-    testing::internal::CaptureStdout();
-    app = std::make_unique<Application>(SettingsFor(dir / "game/vaelmoor"));
+    app = std::make_unique<Application>(SettingsFor(dir / "game/vaelmoor"),
+                                        AppEnvironment{root, &trace, true});
     app->Initialize();
-    trace += testing::internal::GetCapturedStdout();
 }
 
 std::string AppTest::TakeTrace() {
-    std::string taken;
-    taken.swap(trace);
+    std::string taken = trace.str();
+    trace.str("");
     return taken;
+}
+
+sf::Event AppTest::KeyPress(sf::Keyboard::Key key) {
+    sf::Event event{};
+    event.type = sf::Event::KeyPressed;
+    event.key.code = key;
+    return event;
+}
+
+sf::Event AppTest::MouseButton(sf::Event::EventType type, sf::Mouse::Button button, int x,
+                               int y) {
+    sf::Event event{};
+    event.type = type;
+    event.mouseButton.button = button;
+    event.mouseButton.x = x;
+    event.mouseButton.y = y;
+    return event;
 }
 
 void AppTest::ClickAt(int x, int y) {
     app->UpdateHover({x, y});
-    sf::Event release;
-    release.type = sf::Event::MouseButtonReleased;
-    release.mouseButton = {sf::Mouse::Left, x, y};
-    testing::internal::CaptureStdout();
-    app->HandleEvent(release);
-    trace += testing::internal::GetCapturedStdout();
+    app->HandleEvent(MouseButton(sf::Event::MouseButtonReleased, sf::Mouse::Left, x, y));
 }
 
 void AppTest::PressEscape() {
-    sf::Event press;
-    press.type = sf::Event::KeyPressed;
-    press.key = {sf::Keyboard::Escape, false, false, false, false};
-    testing::internal::CaptureStdout();
-    app->HandleEvent(press);
-    trace += testing::internal::GetCapturedStdout();
+    app->HandleEvent(KeyPress(sf::Keyboard::Escape));
 }
 
-std::size_t AppTest::CountInitialize() {
+std::size_t AppTest::CountInitialize() const {
+    const std::string lines = trace.str();
     std::size_t count = 0;
-    for (std::size_t at = trace.find("Application::Initialize()\n"); at != std::string::npos;
-         at = trace.find("Application::Initialize()\n", at + 1)) {
+    for (std::size_t at = lines.find("Application::Initialize()\n"); at != std::string::npos;
+         at = lines.find("Application::Initialize()\n", at + 1)) {
         ++count;
     }
     return count;

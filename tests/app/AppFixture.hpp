@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/Application.hpp"
@@ -20,22 +21,29 @@ protected:
     static std::string Button(const std::string& spriteId, const std::string& target,
                               const std::string& hover = "");
 
-    // Starts the game on the tree; its trace output is captured into trace.
+    // Starts the game on the tree; its trace lines go to trace.
     void Start();
     std::string TakeTrace();
+
+    // Events as the window delivers them, whatever the order of SFML's fields.
+    static sf::Event KeyPress(sf::Keyboard::Key key);
+    static sf::Event MouseButton(sf::Event::EventType type, sf::Mouse::Button button, int x,
+                                 int y);
 
     // One pass worth of input: hover from a mouse position, then a left-button release.
     void ClickAt(int x, int y);
     void PressEscape();
-    std::size_t CountInitialize();
+    std::size_t CountInitialize() const;
 
-    const std::string& CurrentId() const { return app->currentScene->id; }
-    sf::Music& Track(const std::string& id) { return app->assets.audio.GetMusic(id); }
+    const std::string& CurrentId() const { return app->currentScene().id; }
+    const sf::Music& Track(const std::string& id) const {
+        return app->assets().audio.music.at(id);
+    }
 
     testing_support::TempDir dir;
     std::filesystem::path root = dir / "game/Assets";
     std::unique_ptr<Application> app;
-    std::string trace;
+    std::ostringstream trace;
 
     void SetUp() override;
     void TearDown() override;

@@ -111,7 +111,7 @@ TEST_F(RenderTest, CentresTextOnItsSpriteAboveEverySprite) {
     ASSERT_GE(right, left) << "no text drawn over the cover";
     // The text's origin is the middle of its local bounds, placed on the sprite's centre raised by
     // 5 px; so the ink sits at that point shifted by the bounds' own left and top.
-    const sf::FloatRect local = app->currentScene->textboxes[0].text.getLocalBounds();
+    const sf::FloatRect local = app->currentScene().textboxes[0].text.getLocalBounds();
     const float expectedX = 900.f + local.left;
     const float expectedY = 450.f - 5.f + local.top;
     EXPECT_NEAR((left + right + 1) / 2.f, expectedX, 2.f);
@@ -193,12 +193,13 @@ TEST_F(RenderTest, BatchedSpritesGiveTheSamePixelsAsOneDrawEach) {
     ASSERT_TRUE(target.create(1280, 720));
     target.clear(sf::Color::Black);
     sf::RectangleShape background({1280.f, 720.f});
-    background.setTexture(&app->assets.textures["Backgrounds/quadrants"]);
+    background.setTexture(&app->assets().textures.at("Backgrounds/quadrants"));
     target.draw(background);
-    for (const std::string& id : app->currentScene->VisibleSpriteIds()) {
-        SceneSprite& sprite = FindSprite(id, app->currentScene->sprites);
-        sprite.sprite.setTexture(app->assets.textures[sprite.textureId], false);
-        target.draw(sprite.sprite);
+    for (const std::string& id : app->currentScene().VisibleSpriteIds()) {
+        const SceneSprite& sprite = FindSprite(id, app->currentScene().sprites);
+        sf::Sprite alone = sprite.sprite;
+        alone.setTexture(app->assets().textures.at(sprite.textureId), false);
+        target.draw(alone);
     }
     target.display();
     const sf::Image single = target.getTexture().copyToImage();

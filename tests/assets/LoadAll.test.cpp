@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/AssetStore.hpp"
-#include "scenes/SceneLoader.hpp"
+#include "assets/SceneLoader.hpp"
 #include "tests/support/Fixtures.hpp"
 
 namespace fs = std::filesystem;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/Application.hpp"
+#include "scenes/FixedNames.hpp"
 #include "tests/support/Fixtures.hpp"
 
 namespace fs = std::filesystem;
@@ -13,10 +14,9 @@ using namespace testing_support;
 namespace {
 
 std::unique_ptr<Application> StartOn(const fs::path& game) {
-    testing::internal::CaptureStdout();
-    auto application = std::make_unique<Application>(SettingsFor(game / "vaelmoor"));
+    auto application = std::make_unique<Application>(SettingsFor(game / "vaelmoor"),
+                                                     AppEnvironment{game / "Assets", nullptr, true});
     application->Initialize();
-    testing::internal::GetCapturedStdout();
     return application;
 }
 
@@ -44,9 +44,7 @@ TEST(ErrorMessages, AMissingTextSpriteNamesTheSceneOnTheFrame) {
         const std::string sceneId = std::string("Scenes/") + c.scene;
         if (sceneId != kStartScene) {
             EXPECT_NO_THROW(app->Render()) << "the start scene is empty and draws";
-            testing::internal::CaptureStdout();
             app->ShowScene(sceneId);
-            testing::internal::GetCapturedStdout();
         }
         try {
             app->Render();
@@ -63,8 +61,5 @@ TEST(ErrorMessages, AMissingTextSpriteNamesTheSceneOnTheFrame) {
                           std::string("Sprite with id ") + c.sprite + " not found");
             }
         }
-        testing::internal::CaptureStdout();
-        app.reset();
-        testing::internal::GetCapturedStdout();
     }
 }

@@ -17,9 +17,11 @@ using namespace testing_support;
 
 namespace {
 
-std::string Load(const fs::path& path, const std::string& bytes) {
-    return LoadSceneBytes(path.string(), reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                          bytes.size());
+// The name ReadSceneBytes gives its input in messages.
+const fs::path kFile = "Scenes/fuzz.json";
+
+std::string Load(const std::string& bytes) {
+    return ReadSceneBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 std::string ReadBytes(const fs::path& path) {
@@ -52,8 +54,7 @@ TEST(SceneFileInput, ReplaysTheSeedsAndEveryInputFoundAtFault) {
         {"syntax_error.json", false},
         {"wrong_types.json", false},
     };
-    TempDir dir;
-    const fs::path file = dir / "input.json";
+    const fs::path& file = kFile;
     std::size_t seeds = 0;
     for (const char* folder : {"fuzz/corpus", "fuzz/regressions"}) {
         const fs::path from = fs::path(VAELMOOR_SOURCE_DIR) / folder;
@@ -62,7 +63,7 @@ TEST(SceneFileInput, ReplaysTheSeedsAndEveryInputFoundAtFault) {
         }
         for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
             SCOPED_TRACE(entry.path().string());
-            const std::string error = Load(file, ReadBytes(entry.path()));
+            const std::string error = Load(ReadBytes(entry.path()));
             const auto expected = isScene.find(entry.path().filename().string());
             if (expected != isScene.end()) {
                 ++seeds;
@@ -97,11 +98,10 @@ TEST(SceneFileInput, DeepNestingIsAnErrorNamingTheFile) {
          head + R"("sprites": [{"id": )" + Repeat("[", depth) + Repeat("]", depth) + "}]}",
          "/sprites/0/id: [json.exception.type_error.302]"},
     };
-    TempDir dir;
-    const fs::path file = dir / "deep.json";
+    const fs::path& file = kFile;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string error = Load(file, c.bytes);
+        const std::string error = Load(c.bytes);
         EXPECT_EQ(error.rfind(file.string() + ": ", 0), 0u) << error.substr(0, 200);
         EXPECT_NE(error.find(c.reason), std::string::npos) << error.substr(0, 200);
     }
@@ -142,11 +142,10 @@ TEST(SceneFileInput, HugeNumbersAreErrorsNamingTheFile) {
         {head + R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": -1e-300}]})",
          "/textboxes/0/fontSize", "out of range (0 to "},
     };
-    TempDir dir;
-    const fs::path file = dir / "numbers.json";
+    const fs::path& file = kFile;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        const std::string error = Load(file, c.json);
+        const std::string error = Load(c.json);
         const std::string prefix =
             file.string() + ": " + (c.pointer.empty() ? "" : c.pointer + ": ");
         EXPECT_EQ(error.rfind(prefix, 0), 0u) << error;

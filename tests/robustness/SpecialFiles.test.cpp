@@ -16,7 +16,7 @@
 #include "assets/AssetStore.hpp"
 #include "assets/AssetWalk.hpp"
 #include "assets/Files.hpp"
-#include "scenes/SceneLoader.hpp"
+#include "assets/SceneLoader.hpp"
 #include "tests/support/Fixtures.hpp"
 
 namespace fs = std::filesystem;
@@ -159,12 +159,9 @@ TEST(SpecialFiles, AFifoAsTheLoadingImageDoesNotBlockTheStart) {
     std::string startScene;
     EXPECT_TRUE(FinishesInTime(
         [&] {
-            testing::internal::CaptureStdout();
-            {
-                Application application(SettingsFor(dir / "game/vaelmoor"));
-                startScene = application.currentScene->id;
-            }
-            testing::internal::GetCapturedStdout();
+            Application application(SettingsFor(dir / "game/vaelmoor"),
+                                    AppEnvironment{root, nullptr, true});
+            startScene = application.currentScene().id;
         },
         {root / "Backgrounds/loading.png"}))
         << "the start blocked on the loading image";

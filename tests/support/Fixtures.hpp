@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Settings.hpp"
+#include "assets/Settings.hpp"
 
 namespace testing_support {
 

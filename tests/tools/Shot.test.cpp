@@ -26,8 +26,9 @@ std::string Shot(const std::string& args) {
 // hover a mouse gives, one frame into a window-sized texture.
 sf::Image GameFrame(const fs::path& execLocation, const std::string& scene,
                     const std::optional<sf::Vector2i>& mouse) {
-    testing::internal::CaptureStdout();
-    auto app = std::make_unique<Application>(testing_support::SettingsFor(execLocation));
+    auto app = std::make_unique<Application>(
+        testing_support::SettingsFor(execLocation),
+        AppEnvironment{AssetRoot(execLocation.string()), nullptr, true});
     app->ShowScene(scene);
     if (mouse) {
         app->UpdateHover(*mouse);
@@ -37,7 +38,6 @@ sf::Image GameFrame(const fs::path& execLocation, const std::string& scene,
     app->DrawScene(target);
     target.display();
     app.reset();
-    testing::internal::GetCapturedStdout();
     return target.getTexture().copyToImage();
 }
 

@@ -9,10 +9,6 @@
 #include "scenes/Scene.hpp"
 #include "tools/check/Finding.hpp"
 
-// The game's window, which buttons must lie inside.
-inline constexpr unsigned kWindowWidth = 1280;
-inline constexpr unsigned kWindowHeight = 720;
-
 struct CheckResult {
     std::vector<Finding> findings;  // sorted by file, line, column
     std::size_t fileCount = 0;      // files looked at, all kinds together

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/Application.hpp"
+#include "scenes/FixedNames.hpp"
 
 namespace {
 

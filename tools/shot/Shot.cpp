@@ -2,50 +2,15 @@
 
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <algorithm>
-#include <cstdlib>
 #include <stdexcept>
-#include <system_error>
 
 #include "assets/Files.hpp"
 
-namespace fs = std::filesystem;
-
-namespace {
-
-constexpr char kProgramName[] = "vaelmoor-shot";
-
-}  // namespace
-
-GameRoot::GameRoot(const fs::path& assetsDir) {
+AppEnvironment ToolEnvironment(const std::filesystem::path& assetsDir) {
     if (!IsFolder(assetsDir.string())) {
         throw std::runtime_error("no asset folder at '" + assetsDir.string() + "'");
     }
-    const fs::path folder = fs::weakly_canonical(fs::absolute(assetsDir));
-    if (folder.filename() == "Assets") {
-        execLocation_ = folder.parent_path() / kProgramName;
-        return;
-    }
-    std::string pattern = (fs::temp_directory_path() / "vaelmoor-shot-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder for a link to " + folder.string());
-    }
-    linkFolder_ = pattern;
-    fs::create_directory_symlink(folder, linkFolder_ / "Assets");
-    execLocation_ = linkFolder_ / kProgramName;
-}
-
-GameRoot::~GameRoot() {
-    if (!linkFolder_.empty()) {
-        std::error_code ignored;
-        fs::remove(linkFolder_ / "Assets", ignored);  // the link, not what it leads to
-        fs::remove(linkFolder_, ignored);
-    }
-}
-
-Settings GameRoot::GameSettings() const {
-    Settings settings = DefaultSettings();
-    settings["ExecLocation"] = execLocation_.string();
-    return settings;
+    return {assetsDir, nullptr, false};
 }
 
 bool HasScene(const AssetStore& assets, const std::string& id) {
@@ -71,7 +36,7 @@ sf::Image DrawSceneImage(Application& app, const std::string& sceneId,
     if (mouse) {
         app.UpdateHover(*mouse);
     }
-    const sf::Vector2u size = app.window.getSize();
+    const sf::Vector2u size = app.window().getSize();
     sf::RenderTexture target;
     if (!target.create(size.x, size.y)) {
         throw std::runtime_error("cannot create a " + std::to_string(size.x) + " x " +

@@ -8,25 +8,10 @@
 #include <vector>
 
 #include "app/Application.hpp"
-#include "app/Settings.hpp"
 
-// Settings under which an Application reads the asset tree at assetsDir. The game looks only for
-// a folder named "Assets" beside its program, so a tree by any other name is reached through a
-// link named Assets in a temporary folder, removed again with this object.
-class GameRoot {
-public:
-    // Throws std::runtime_error when assetsDir is not a folder.
-    explicit GameRoot(const std::filesystem::path& assetsDir);
-    ~GameRoot();
-    GameRoot(const GameRoot&) = delete;
-    GameRoot& operator=(const GameRoot&) = delete;
-
-    Settings GameSettings() const;
-
-private:
-    std::filesystem::path execLocation_;  // a program path whose folder holds Assets
-    std::filesystem::path linkFolder_;    // the temporary folder, if one was needed
-};
+// What a tool hands the game to read the asset tree at assetsDir, whatever its name: no trace
+// lines, no audio. Throws std::runtime_error when assetsDir is not a folder.
+AppEnvironment ToolEnvironment(const std::filesystem::path& assetsDir);
 
 // Whether the store holds a scene read from a file under id (not one an unknown id made).
 bool HasScene(const AssetStore& assets, const std::string& id);

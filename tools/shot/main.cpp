@@ -1,8 +1,6 @@
 // vaelmoor-shot: draws scenes of an asset tree into PNG files with the game's own drawing code.
-#include <cstdlib>
 #include <exception>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -39,20 +37,6 @@ std::optional<sf::Vector2i> ParseMouse(const std::string& text) {
     }
     return std::nullopt;
 }
-
-// Keeps the Application's trace lines off standard output, which carries only this tool's own.
-class QuietStdout {
-public:
-    QuietStdout() : saved_(std::cout.rdbuf(nullptr)), out_(saved_) {}
-    ~QuietStdout() { std::cout.rdbuf(saved_); }
-    QuietStdout(const QuietStdout&) = delete;
-    QuietStdout& operator=(const QuietStdout&) = delete;
-    std::ostream& out() { return out_; }
-
-private:
-    std::streambuf* saved_;
-    std::ostream out_;
-};
 
 bool Save(const sf::Image& image, const fs::path& path) {
     if (image.saveToFile(path.string())) {
@@ -98,20 +82,15 @@ int main(int argc, char** argv) {
                   << "\n(on a machine without one: xvfb-run -a vaelmoor-shot ...)\n";
         return 1;
     }
-    // The game starts the main menu's music; a picture needs none.
-    setenv("ALSOFT_DRIVERS", "null", 1);
-
-    QuietStdout quiet;
     int status = 0;
     try {
-        const GameRoot root(operands[0]);
-        Application app(root.GameSettings());
+        Application app(DefaultSettings(), ToolEnvironment(operands[0]));
         const std::vector<std::string> ids =
-            allDir.empty() ? std::vector<std::string>{operands[1]} : SceneIds(app.assets);
-        if (allDir.empty() && !HasScene(app.assets, ids[0])) {
+            allDir.empty() ? std::vector<std::string>{operands[1]} : SceneIds(app.assets());
+        if (allDir.empty() && !HasScene(app.assets(), ids[0])) {
             std::cerr << "vaelmoor-shot: no scene '" << ids[0] << "' in " << operands[0]
                       << "; there are:";
-            for (const std::string& id : SceneIds(app.assets)) {
+            for (const std::string& id : SceneIds(app.assets())) {
                 std::cerr << ' ' << id;
             }
             std::cerr << '\n';
@@ -127,7 +106,7 @@ int main(int argc, char** argv) {
                 if (!Save(DrawSceneImage(app, id, mouse), out)) {
                     status = 1;
                 } else if (!allDir.empty()) {
-                    quiet.out() << out.string() << '\n';
+                    std::cout << out.string() << '\n';
                 }
             } catch (const std::exception& error) {
                 // The game would stop here too; the other scenes can still be drawn.

@@ -6,16 +6,20 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "app/Frame.hpp"
+#include "app/Hover.hpp"
 #include "assets/AssetWalk.hpp"
 #include "assets/Files.hpp"
-#include "scenes/SceneLoader.hpp"
+#include "assets/Loaders.hpp"
+#include "assets/SceneLoader.hpp"
+#include "scenes/FixedNames.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWindowW = 1280;
-constexpr int kWindowH = 720;
+constexpr int kWindowW = static_cast<int>(kWindowWidth);
+constexpr int kWindowH = static_cast<int>(kWindowHeight);
 // Per channel: the screenshot may differ from the composition by blending round-off.
 constexpr int kTolerance = 10;
 
@@ -28,17 +32,26 @@ bool Inside(const sf::FloatRect& rect, float x, float y) {
            y < rect.top + rect.height;
 }
 
+// The texel a window coordinate inside bounds samples along one axis: texture coordinates run
+// from the rectangle's near edge to its far one, which lies before it when the size is negative
+// (a mirrored crop). Edge pixels repeat beyond the image, as the game's unsmoothed texture does.
+unsigned Texel(const sf::IntRect& rect, const sf::FloatRect& bounds, float at, unsigned imageSize,
+               bool horizontal) {
+    const float start = static_cast<float>(horizontal ? rect.left : rect.top);
+    const float size = static_cast<float>(horizontal ? rect.width : rect.height);
+    const float offset = horizontal ? at - bounds.left : at - bounds.top;
+    const float extent = horizontal ? bounds.width : bounds.height;
+    const float coordinate = start + offset / extent * size;
+    const long texel = static_cast<long>(std::floor(coordinate));
+    return static_cast<unsigned>(std::clamp<long>(texel, 0, static_cast<long>(imageSize) - 1));
+}
+
 }  // namespace
 
 SceneMatcher::SceneMatcher(const fs::path& assetRoot) {
     // Texts first, as the game does: a text box's size follows its text, mdFile included.
     std::unordered_map<std::string, std::string> texts;
-    WalkAssetFolder(assetRoot, "Text/", [&](const AssetId& id, const std::string& path) {
-        std::ifstream file;
-        if (OpenTextFile(file, path)) {
-            texts[id] = ReadWholeText(file);
-        }
-    });
+    LoadTexts(texts, assetRoot, "Text/");
     std::unordered_map<std::string, Scene> loaded;
     LoadScenes(loaded, assetRoot, "Scenes/", texts);
     for (auto& entry : loaded) {
@@ -79,19 +92,17 @@ const sf::Image& SceneMatcher::ImageOf(const std::string& textureId) const {
     return image;
 }
 
-SceneMatcher::Placed SceneMatcher::Place(const SceneSprite& sprite) const {
-    Placed placed{&sprite, &ImageOf(sprite.textureId), sprite.sprite.getTextureRect(), {}};
-    const sf::Vector2u size = placed.image->getSize();
-    // No crop (or an empty one): the game shows the whole texture.
-    if (placed.rect.width == 0 || placed.rect.height == 0) {
-        placed.rect = sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
+SceneMatcher::Placed SceneMatcher::Place(const SceneSprite& sprite,
+                                         const sf::IntRect& rect) const {
+    return {&sprite, &ImageOf(sprite.textureId), rect, SpriteBounds(sprite, rect)};
+}
+
+std::vector<sf::Vector2u> SceneMatcher::TextureSizes(const Scene& scene) const {
+    std::vector<sf::Vector2u> sizes;
+    for (const SceneSprite& sprite : scene.sprites) {
+        sizes.push_back(ImageOf(sprite.textureId).getSize());
     }
-    const sf::Vector2f position = sprite.sprite.getPosition();
-    const sf::Vector2f scale = sprite.sprite.getScale();
-    placed.bounds =
-        sf::FloatRect(position.x, position.y, static_cast<float>(placed.rect.width) * scale.x,
-                      static_cast<float>(placed.rect.height) * scale.y);
-    return placed;
+    return sizes;
 }
 
 sf::Vector2f SceneMatcher::SpriteCentre(const std::string& sceneId,
@@ -100,39 +111,39 @@ sf::Vector2f SceneMatcher::SpriteCentre(const std::string& sceneId,
     if (scene == scenes_.end()) {
         throw std::runtime_error("no scene " + sceneId);
     }
-    const Placed placed = Place(FindSprite(spriteId, scene->second.sprites));
-    return {placed.bounds.left + placed.bounds.width * 0.5f,
-            placed.bounds.top + placed.bounds.height * 0.5f};
+    const SceneSprite& sprite = FindSprite(spriteId, scene->second.sprites);
+    const sf::FloatRect bounds =
+        SpriteBounds(sprite, ShownRect(sprite, ImageOf(sprite.textureId).getSize()));
+    return {bounds.left + bounds.width * 0.5f, bounds.top + bounds.height * 0.5f};
 }
 
 SceneMatcher::Score SceneMatcher::Compare(const Scene& original, const sf::Image& shot,
                                           sf::Vector2i mouse) const {
-    // Hover as the game computes it: a button's sprite bounds contain the mouse.
+    // The frame the game draws with the mouse there.
     Scene scene = original;
+    const SceneIndex index = BuildSceneIndex(scene);
+    const std::vector<sf::Vector2u> sizes = TextureSizes(scene);
     const sf::Vector2f point(static_cast<float>(mouse.x), static_cast<float>(mouse.y));
-    for (SceneButton& button : scene.buttons) {
-        const auto& sprites = scene.sprites;
-        const auto found = std::find_if(sprites.begin(), sprites.end(), [&](const SceneSprite& s) {
-            return s.id == button.spriteId;
-        });
-        button.hovered = found != sprites.end() && Inside(Place(*found).bounds, point.x, point.y);
+    SetHover(scene, HoveredButtons(scene, index, sizes, point));
+    Frame frame;
+    try {
+        ComposeFrame(scene, index, sizes, frame);
+    } catch (const std::runtime_error&) {
+        return {scene.id, 0.0, {}};  // the game stops on this scene: nothing it shows matches
     }
     std::vector<Placed> visible;
-    for (const std::string& id : scene.VisibleSpriteIds()) {
-        visible.push_back(Place(FindSprite(id, original.sprites)));
+    for (const FrameSprite& drawn : frame.sprites) {
+        const Placed placed = Place(scene.sprites[drawn.sprite], drawn.rect);
+        if (placed.rect.width != 0 && placed.rect.height != 0) {  // no area: nothing drawn
+            visible.push_back(placed);
+        }
     }
 
-    // Where text may be: a box around the anchor's centre sized from the string, generously.
+    // Where text may be: a box around the anchor sprite's centre sized from the string,
+    // generously.
     std::vector<sf::FloatRect> textAreas;
-    for (const SceneTextBox& box : scene.textboxes) {
-        const auto& sprites = original.sprites;
-        const auto anchor = std::find_if(sprites.begin(), sprites.end(), [&](const SceneSprite& s) {
-            return s.id == box.spriteId;
-        });
-        if (anchor == sprites.end()) {
-            continue;
-        }
-        const sf::FloatRect b = Place(*anchor).bounds;
+    for (const FrameText& placed : frame.texts) {
+        const SceneTextBox& box = scene.textboxes[placed.textbox];
         const sf::String text = box.text.getString();
         std::size_t lines = 1, longest = 0, current = 0;
         for (sf::Uint32 c : text) {
@@ -146,8 +157,9 @@ SceneMatcher::Score SceneMatcher::Compare(const Scene& original, const sf::Image
         const float size = static_cast<float>(box.text.getCharacterSize());
         const float halfW = static_cast<float>(longest) * size * 0.32f + 12.f;
         const float halfH = static_cast<float>(lines) * size * 0.62f + 0.2f * size + 12.f;
-        const float cx = b.left + b.width * 0.5f;
-        const float cy = b.top + b.height * 0.5f + 0.15f * size;
+        // The anchor is the sprite's centre raised by 5 px; the glyphs sit a little lower.
+        const float cx = placed.anchor.x;
+        const float cy = placed.anchor.y + 5.f + 0.15f * size;
         textAreas.emplace_back(cx - halfW, cy - halfH, 2.f * halfW, 2.f * halfH);
     }
 
@@ -185,17 +197,12 @@ SceneMatcher::Score SceneMatcher::Compare(const Scene& original, const sf::Image
             out = {c.r / 255.f, c.g / 255.f, c.b / 255.f};
         }
         for (const Placed& p : visible) {
-            if (!Inside(p.bounds, cx, cy) || p.image->getSize().x == 0) {
+            const sf::Vector2u imageSize = p.image->getSize();
+            if (!Inside(p.bounds, cx, cy) || imageSize.x == 0 || imageSize.y == 0) {
                 continue;
             }
-            const float scaleX = p.bounds.width / static_cast<float>(p.rect.width);
-            const float scaleY = p.bounds.height / static_cast<float>(p.rect.height);
-            const int u = std::clamp(p.rect.left + static_cast<int>((cx - p.bounds.left) / scaleX),
-                                     p.rect.left, p.rect.left + p.rect.width - 1);
-            const int v = std::clamp(p.rect.top + static_cast<int>((cy - p.bounds.top) / scaleY),
-                                     p.rect.top, p.rect.top + p.rect.height - 1);
-            const sf::Color c =
-                p.image->getPixel(static_cast<unsigned>(u), static_cast<unsigned>(v));
+            const sf::Color c = p.image->getPixel(Texel(p.rect, p.bounds, cx, imageSize.x, true),
+                                                  Texel(p.rect, p.bounds, cy, imageSize.y, false));
             const float a = c.a / 255.f;
             out = {c.r / 255.f * a + out.r * (1.f - a), c.g / 255.f * a + out.g * (1.f - a),
                    c.b / 255.f * a + out.b * (1.f - a)};

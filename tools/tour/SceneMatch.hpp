@@ -11,9 +11,10 @@
 #include "scenes/Scene.hpp"
 
 // Tells which scene a screenshot of the game shows, without OpenGL: every scene of an asset
-// tree is composed in software from its files (background stretched to the window, visible
-// sprites in order, hover state from the mouse position) and compared with the screenshot at
-// sample points away from text. Text is not composed; the area a text box may cover is left out.
+// tree is composed in software from its files by the game's own rules (background stretched to
+// the window, the frame's sprites in order, the hover state the mouse position gives) and
+// compared with the screenshot at sample points away from text. Text is not composed; the area a
+// text box may cover is left out.
 class SceneMatcher {
 public:
     // Reads every scene under assetRoot; pictures are decoded when first needed. Throws on a
@@ -44,10 +45,11 @@ private:
     struct Placed {
         const SceneSprite* sprite;
         const sf::Image* image;
-        sf::IntRect rect;      // texels shown
+        sf::IntRect rect;      // texels shown; negative sizes mirror
         sf::FloatRect bounds;  // on screen
     };
-    Placed Place(const SceneSprite& sprite) const;
+    Placed Place(const SceneSprite& sprite, const sf::IntRect& rect) const;
+    std::vector<sf::Vector2u> TextureSizes(const Scene& scene) const;
     Score Compare(const Scene& scene, const sf::Image& shot, sf::Vector2i mouse) const;
     const sf::Image& ImageOf(const std::string& textureId) const;
 

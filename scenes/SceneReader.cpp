@@ -1,14 +1,14 @@
-#include "scenes/SceneLoader.hpp"
+#include "scenes/SceneReader.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <exception>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
-#include "assets/AssetWalk.hpp"
-#include "assets/Files.hpp"
+#include "scenes/FixedNames.hpp"
 #include "scenes/Utf8.hpp"
 
 using nlohmann::json;
@@ -20,14 +20,6 @@ class NumberRangeError : public std::out_of_range {
 public:
     using std::out_of_range::out_of_range;
 };
-
-// Numbers accept booleans as 0 and 1; any other non-number fails with the library's type error.
-double ReadNumber(const json& value) {
-    if (value.is_boolean()) {
-        return value.get<bool>() ? 1.0 : 0.0;
-    }
-    return value.get<double>();
-}
 
 struct Node;
 [[noreturn]] void ThrowRange(const Node& node, const std::string& range);
@@ -41,39 +33,60 @@ std::string EscapePointerToken(const std::string& key) {
     return out;
 }
 
-// A value of the scene document and its JSON pointer. Every step records the pointer of what
-// it is about to read in `where`, so that a failure can say which value it was.
+// Where the reader is, and what it expects there: what a failure of the JSON library's next call
+// would mean. Every step writes it before the call that may throw.
+struct Cursor {
+    std::string pointer;
+    SceneFault fault = SceneFault::kWrongType;
+    std::string wanted;
+};
+
+// A value of the scene document, its JSON pointer, and whether its key was in the file (a
+// missing key reads as null, as the library's inserting subscript adds it).
 struct Node {
     json& value;
     std::string pointer;
-    std::string& where;
+    Cursor& cursor;
+    bool present = true;
 
     // The member key, through the library's inserting subscript: a missing key reads as null.
     Node operator[](const char* key) const {
-        where = pointer;
+        cursor = {pointer, SceneFault::kWrongType, "object"};
+        const bool has = value.is_object() && value.contains(key);
         json& child = value[key];
-        where = pointer + "/" + key;
-        return {child, where, where};
+        return {child, pointer + "/" + key, cursor, has};
     }
 
     bool Contains(const char* key) const { return value.contains(key); }
+
+    // Before reading this value as a wanted type: a failure then is a missing key or a type.
+    void Expect(const char* wanted) const {
+        cursor = {pointer, present ? SceneFault::kWrongType : SceneFault::kMissingKey, wanted};
+    }
 
     // Calls visit for each element: array items, object member values in key order, or a
     // scalar as one element; null visits nothing.
     template <typename Visit>
     void ForEach(Visit visit) const {
-        const std::string base = pointer;
         for (auto& item : value.items()) {
             const std::string key = item.key();
-            where = key.empty() ? base : base + "/" + EscapePointerToken(key);
-            visit(Node{item.value(), where, where});
+            visit(Node{item.value(), key.empty() ? pointer : pointer + "/" + EscapePointerToken(key),
+                       cursor});
         }
     }
 };
 
+// Numbers accept booleans as 0 and 1; any other non-number fails with the library's type error.
+double ReadNumber(const Node& node) {
+    node.Expect("number");
+    if (node.value.is_boolean()) {
+        return node.value.get<bool>() ? 1.0 : 0.0;
+    }
+    return node.value.get<double>();
+}
+
 float ReadFloat(const Node& node) {
-    const json& value = node.value;
-    double number = ReadNumber(value);
+    double number = ReadNumber(node);
     if (!(std::fabs(number) <= std::numeric_limits<float>::max())) {
         ThrowRange(node, "a 32-bit float");
     }
@@ -81,6 +94,7 @@ float ReadFloat(const Node& node) {
 }
 
 std::int32_t ReadInt32(const Node& node) {
+    node.Expect("number");
     const json& value = node.value;
     constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
     constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
@@ -99,7 +113,7 @@ std::int32_t ReadInt32(const Node& node) {
         }
         return static_cast<std::int32_t>(n);
     }
-    double number = std::trunc(ReadNumber(value));
+    double number = std::trunc(ReadNumber(node));
     if (!(number >= kMin && number <= kMax)) {
         ThrowRange(node, "a 32-bit integer");
     }
@@ -108,7 +122,7 @@ std::int32_t ReadInt32(const Node& node) {
 
 unsigned ReadFontSize(const Node& node) {
     // Exact for every integer; doubles only round integers far beyond the bound.
-    double number = ReadNumber(node.value);
+    double number = ReadNumber(node);
     // Negative sizes fail even when truncation would give 0: -0.5 is a mistake, not a size.
     if (!(number >= 0.0 && std::trunc(number) <= kMaxFontSize)) {
         ThrowRange(node, "0 to " + std::to_string(kMaxFontSize));
@@ -117,6 +131,7 @@ unsigned ReadFontSize(const Node& node) {
 }
 
 std::string ReadString(const Node& node) {
+    node.Expect("string");
     return node.value.get<std::string>();
 }
 
@@ -165,11 +180,11 @@ void ReadSceneJson(Scene& scene, const std::string& id, const Node& root,
 
     root["textboxes"].ForEach([&](const Node& element) {
         std::string spriteId = ReadString(element["spriteId"]);
-        std::string fontId = "Fonts/Roboto-Regular";
+        std::string fontId = kDefaultFont;
         if (element.Contains("fontId")) {
             fontId = ReadString(element["fontId"]);
         }
-        unsigned size = 30;
+        unsigned size = kDefaultFontSize;
         if (element.Contains("fontSize")) {
             size = ReadFontSize(element["fontSize"]);
         }
@@ -191,39 +206,60 @@ void ThrowRange(const Node& node, const std::string& range) {
 
 }  // namespace
 
-SceneFileError::SceneFileError(std::string path, std::string pointer, const std::string& reason)
-    : std::runtime_error(path + ": " + (pointer.empty() ? "" : pointer + ": ") + reason),
-      path_(std::move(path)),
-      pointer_(std::move(pointer)) {}
+namespace {
 
-bool LoadScene(Scene& scene, const std::string& id, const std::string& filePath,
-               std::unordered_map<std::string, std::string>& texts) {
-    std::ifstream file;
-    if (!OpenTextFile(file, filePath)) {
-        return false;
+// Where the JSON library stopped, as its syntax error says it ("parse error at line 3, column
+// 14: ..."): its own count, which an author's editor agrees with, unlike the byte offset it also
+// keeps (that one moves back when the reader puts a character back).
+void SyntaxPosition(const std::string& reason, int& line, int& column) {
+    const std::string marker = "at line ";
+    const std::size_t at = reason.find(marker);
+    if (at == std::string::npos ||
+        std::sscanf(reason.c_str() + at, "at line %d, column %d", &line, &column) != 2) {
+        line = 0;
+        column = 0;
     }
-    json document;
-    try {
-        file >> document;
-    } catch (const json::exception& e) {
-        std::throw_with_nested(SceneFileError(filePath, "", e.what()));
-    }
-    file.close();
-    std::string where;
-    try {
-        ReadSceneJson(scene, id, Node{document, "", where}, texts);
-    } catch (const json::exception& e) {
-        std::throw_with_nested(SceneFileError(filePath, where, e.what()));
-    } catch (const NumberRangeError& e) {
-        std::throw_with_nested(SceneFileError(filePath, where, e.what()));
-    }
-    return true;
 }
 
-void LoadScenes(std::unordered_map<std::string, Scene>& scenes, const std::filesystem::path& root,
-                const std::filesystem::path& folder,
-                std::unordered_map<std::string, std::string>& texts) {
-    WalkAssetFolder(root, folder, [&](const AssetId& id, const std::string& filePath) {
-        LoadScene(scenes[id], id, filePath, texts);
-    });
+}  // namespace
+
+SceneFileError::SceneFileError(std::string path, Detail detail)
+    : std::runtime_error(path + ": " + (detail.pointer.empty() ? "" : detail.pointer + ": ") +
+                         detail.reason),
+      path_(std::move(path)),
+      detail_(std::move(detail)) {}
+
+std::string SceneFileError::Description() const {
+    const std::string& reason = detail_.reason;
+    if (reason.rfind("[json.exception.", 0) == 0) {
+        const std::size_t end = reason.find("] ");
+        if (end != std::string::npos) {
+            return reason.substr(end + 2);
+        }
+    }
+    return reason;
+}
+
+void ReadScene(Scene& scene, const std::string& id, const std::string& text,
+               const std::string& path, std::unordered_map<std::string, std::string>& texts) {
+    json document;
+    try {
+        // Stream extraction, not json::parse: it reads the first value and leaves the rest.
+        std::istringstream in(text);
+        in >> document;
+    } catch (const json::exception& e) {
+        SceneFileError::Detail detail{SceneFault::kSyntax, "", e.what(), "", 0, 0};
+        SyntaxPosition(detail.reason, detail.line, detail.column);
+        std::throw_with_nested(SceneFileError(path, std::move(detail)));
+    }
+    Cursor cursor;
+    try {
+        ReadSceneJson(scene, id, Node{document, "", cursor}, texts);
+    } catch (const json::exception& e) {
+        std::throw_with_nested(
+            SceneFileError(path, {cursor.fault, cursor.pointer, e.what(), cursor.wanted, 0, 0}));
+    } catch (const NumberRangeError& e) {
+        std::throw_with_nested(
+            SceneFileError(path, {SceneFault::kOutOfRange, cursor.pointer, e.what(), "", 0, 0}));
+    }
 }

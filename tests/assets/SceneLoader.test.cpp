@@ -1,4 +1,4 @@
-#include "scenes/SceneLoader.hpp"
+#include "assets/SceneLoader.hpp"
 
 #include <gtest/gtest.h>
 

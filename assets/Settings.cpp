@@ -1,4 +1,4 @@
-#include "app/Settings.hpp"
+#include "assets/Settings.hpp"
 
 Settings DefaultSettings() {
     Settings settings;

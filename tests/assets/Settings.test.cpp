@@ -1,4 +1,4 @@
-#include "app/Settings.hpp"
+#include "assets/Settings.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,100 @@
+#include <SFML/Audio/InputSoundFile.hpp>
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Err.hpp>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "assets/Files.hpp"
+#include "tools/check/Tree.hpp"
+
+namespace {
+
+// Runs load with SFML's error stream caught, keeping the reason SFML gives for a failure.
+Decoded LoadQuietly(const std::function<bool()>& load) {
+    std::ostringstream caught;
+    std::streambuf* const previous = sf::err().rdbuf(caught.rdbuf());
+    Decoded decoded;
+    decoded.ok = load();
+    sf::err().rdbuf(previous);
+    std::string said = caught.str();
+    said = said.substr(0, said.find('\n'));
+    // "Failed to load image "x". Reason: ..." and "Failed to open sound file "x" (...)".
+    if (std::size_t at = said.find("Reason: "); at != std::string::npos) {
+        said = said.substr(at + 8);
+    } else if (std::size_t open = said.rfind('('); open != std::string::npos) {
+        said = said.substr(open + 1, said.rfind(')') - open - 1);
+    }
+    decoded.reason = said;
+    return decoded;
+}
+
+}  // namespace
+
+// The media library is never handed a folder or a special file, as the game's loaders never do:
+// its format probing would read a folder forever, and opening a FIFO blocks.
+Decoded DecodeImage(const std::string& path) {
+    sf::Image image;
+    Decoded decoded =
+        LoadQuietly([&] { return !IsFolderOrSpecial(path) && image.loadFromFile(path); });
+    decoded.size = image.getSize();
+    return decoded;
+}
+
+Decoded DecodeAudio(const std::string& path) {
+    sf::InputSoundFile file;
+    return LoadQuietly([&] { return !IsFolderOrSpecial(path) && file.openFromFile(path); });
+}
+
+Decoded DecodeFont(const std::string& path) {
+    sf::Font font;
+    return LoadQuietly([&] { return !IsFolderOrSpecial(path) && font.loadFromFile(path); });
+}
+
+Decoded OpenText(const std::string& path) {
+    std::ifstream file;
+    return {OpenTextFile(file, path), "", {}};
+}
+
+void DecodeKind(CheckedTree& tree, const std::vector<Entry>& entries, KnownMap& known,
+                const std::string& kind, const Decoder& decode) {
+    std::map<AssetId, std::vector<Known>> byId;
+    for (const Entry& entry : entries) {
+        const Decoded decoded = decode(entry.path);
+        if (!decoded.ok) {
+            const std::string article = kind == "image" ? "an " : kind == "music" ? "" : "a ";
+            tree.Add(entry.path, {}, Severity::kWarning, "bad-" + kind,
+                     kind == "text"
+                         ? "cannot be read: the text boxes that use it show nothing"
+                         : "does not decode as " + article + kind +
+                               (decoded.reason.empty() ? "" : " (" + decoded.reason + ")") +
+                               ": the game shows or plays nothing for " + Quote(entry.id));
+        }
+        byId[entry.id].push_back({entry.path, decoded.ok, decoded.size});
+    }
+    const bool keepsLastGood = kind == "image" || kind == "text";
+    for (auto& [id, files] : byId) {
+        std::size_t winner = files.size() - 1;
+        if (keepsLastGood) {
+            for (std::size_t i = files.size(); i-- > 0;) {
+                if (files[i].decodes) {
+                    winner = i;
+                    break;
+                }
+            }
+        }
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (i != winner) {
+                tree.Add(files[i].path, {}, Severity::kWarning, "duplicate-id",
+                         "has the same identifier " + Quote(id) + " as " + files[winner].path +
+                             ", which the game uses (" +
+                             (i < winner ? "the later one in walk order" : "this one fails") +
+                             "); rename one of them");
+            }
+        }
+        if (kind != "text" || files[winner].decodes) {
+            known[id] = files[winner];
+        }
+    }
+}

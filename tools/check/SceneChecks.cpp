@@ -1,0 +1,296 @@
+#include <SFML/System/Utf.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <sstream>
+
+#include "app/Frame.hpp"
+#include "app/Hover.hpp"
+#include "scenes/FixedNames.hpp"
+#include "tools/check/Suggest.hpp"
+#include "tools/check/Tree.hpp"
+
+using nlohmann::json;
+
+namespace {
+
+std::string Utf8Of(const sf::String& text) {
+    std::string out;
+    sf::Utf32::toUtf8(text.begin(), text.end(), std::back_inserter(out));
+    return out;
+}
+
+std::string CharacterList(const std::vector<sf::Uint32>& characters) {
+    std::string out;
+    for (sf::Uint32 c : characters) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+        out += (out.empty() ? "" : ", ") + std::string(code);
+        if (c >= 0x20 && c != 0x7F && c != 0xFFFD) {
+            out += " '" + Utf8Of(sf::String(c)) + "'";
+        }
+    }
+    return out;
+}
+
+// One scene under check, with what the rules of play need to see it as the game does.
+class SceneCheck {
+public:
+    SceneCheck(CheckedTree& tree, const Scene& scene, const SceneRecord& record)
+        : tree_(tree), scene_(scene), record_(record), index_(BuildSceneIndex(scene)) {
+        for (std::size_t i = 0; i < scene.sprites.size(); ++i) {
+            spriteIds_.emplace(scene.sprites[i].id, i);
+            const auto texture = tree.textures.find(scene.sprites[i].textureId);
+            const bool known = texture != tree.textures.end() && texture->second.decodes;
+            sizes_.push_back(known ? texture->second.size : sf::Vector2u());
+        }
+        VisibleSpriteIndices(scene, index_, visibleAtRest_);
+    }
+
+    void Run() {
+        const SceneFile& last = record_.files.back();
+        if (!tree_.textures.count(scene_.backgroundId)) {
+            tree_.AddAt(last, "/background", Severity::kWarning, "unknown-texture",
+                        "\"background\" " + Quote(scene_.backgroundId) +
+                            " names no image: the game fills the window with white" +
+                            Suggest(scene_.backgroundId, tree_.textures));
+        }
+        if (!scene_.musicId.empty() && !tree_.music.count(scene_.musicId)) {
+            tree_.AddAt(last, "/music", Severity::kWarning, "unknown-music",
+                        "\"music\" " + Quote(scene_.musicId) +
+                            " names no music: the scene is silent" +
+                            Suggest(scene_.musicId, tree_.music));
+        }
+        for (std::size_t i = 0; i < scene_.sprites.size(); ++i) {
+            CheckSprite(i);
+        }
+        for (std::size_t b = 0; b < scene_.buttons.size(); ++b) {
+            CheckButton(b);
+        }
+        for (std::size_t t = 0; t < scene_.textboxes.size(); ++t) {
+            CheckTextBox(t);
+        }
+        CheckWayOut();
+    }
+
+private:
+    const SceneFile& FileOf(const Source& source) const { return record_.files[source.file]; }
+
+    TextPosition PositionOf(const Source& source) const {
+        return LocateJsonPointer(FileOf(source).text, source.pointer).position;
+    }
+
+    bool VisibleAtRest(std::size_t sprite) const {
+        return std::find(visibleAtRest_.begin(), visibleAtRest_.end(), sprite) !=
+               visibleAtRest_.end();
+    }
+
+    void CheckSprite(std::size_t i) {
+        const SceneSprite& sprite = scene_.sprites[i];
+        const Source& source = record_.sprites[i];
+        const SceneFile& file = FileOf(source);
+        if (index_.firstOfId[i] != i) {
+            tree_.AddAt(file, source.pointer + "/id", Severity::kWarning, "duplicate-sprite",
+                        "sprite id " + Quote(sprite.id) + " is already taken (line " +
+                            std::to_string(PositionOf(record_.sprites[index_.firstOfId[i]]).line) +
+                            "): this sprite is never drawn, every use of the id finds the first");
+        } else if (sprite.id.empty() && !VisibleAtRest(i)) {
+            // Only a button's empty hover id removes an empty sprite id from the frame.
+            for (std::size_t b = 0; b < scene_.buttons.size(); ++b) {
+                if (scene_.buttons[b].hoverSpriteId.empty()) {
+                    tree_.AddAt(
+                        file, source.pointer + "/id", Severity::kWarning, "hidden-sprite",
+                        "this sprite with an empty id is never drawn: the button at line " +
+                            std::to_string(PositionOf(record_.buttons[b]).line) +
+                            " has no \"onHover\", and its empty hover id hides this sprite; "
+                            "give the sprite an id");
+                    break;
+                }
+            }
+        }
+        const auto texture = tree_.textures.find(sprite.textureId);
+        if (texture == tree_.textures.end()) {
+            tree_.AddAt(file, source.pointer + "/path", Severity::kWarning, "unknown-texture",
+                        "\"path\" " + Quote(sprite.textureId) +
+                            " names no image: the sprite draws nothing" +
+                            Suggest(sprite.textureId, tree_.textures));
+            return;
+        }
+        const sf::Vector2u size = texture->second.size;
+        const sf::IntRect shown = ShownRect(sprite, sizes_[i]);
+        if (!texture->second.decodes ||
+            shown == sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y))) {
+            return;  // the whole image, as without a crop
+        }
+        const std::string where = source.pointer + "/crop";
+        if (shown.width == 0 || shown.height == 0) {
+            tree_.AddAt(file, where, Severity::kWarning, "crop-outside",
+                        "the crop has no area: the sprite draws nothing");
+            return;
+        }
+        const int left = std::min(shown.left, shown.left + shown.width);
+        const int right = std::max(shown.left, shown.left + shown.width);
+        const int top = std::min(shown.top, shown.top + shown.height);
+        const int bottom = std::max(shown.top, shown.top + shown.height);
+        if (left < 0 || top < 0 || right > static_cast<int>(size.x) ||
+            bottom > static_cast<int>(size.y)) {
+            tree_.AddAt(file, where, Severity::kWarning, "crop-outside",
+                        "the crop (" + std::to_string(shown.left) + ", " +
+                            std::to_string(shown.top) + ", " + std::to_string(shown.width) +
+                            " x " + std::to_string(shown.height) + ") leaves the " +
+                            std::to_string(size.x) + " x " + std::to_string(size.y) + " image " +
+                            Quote(sprite.textureId) + ": outside it the edge pixels are smeared");
+        }
+    }
+
+    void CheckButtonPlace(const SceneButton& button, std::size_t s) {
+        const auto texture = tree_.textures.find(scene_.sprites[s].textureId);
+        if (texture == tree_.textures.end() || !texture->second.decodes) {
+            return;  // its image has findings of its own
+        }
+        const sf::FloatRect bounds =
+            SpriteBounds(scene_.sprites[s], ShownRect(scene_.sprites[s], sizes_[s]));
+        const sf::FloatRect window(0.f, 0.f, static_cast<float>(kWindowWidth),
+                                   static_cast<float>(kWindowHeight));
+        const bool inside = bounds.left >= 0.f && bounds.top >= 0.f &&
+                            bounds.left + bounds.width <= window.width &&
+                            bounds.top + bounds.height <= window.height;
+        if (inside) {
+            return;
+        }
+        sf::FloatRect overlap;
+        const bool touches =
+            bounds.intersects(window, overlap) && overlap.width > 0.f && overlap.height > 0.f;
+        std::ostringstream span;
+        span << "(" << bounds.left << ", " << bounds.top << ") to ("
+             << bounds.left + bounds.width << ", " << bounds.top + bounds.height << ")";
+        tree_.AddAt(FileOf(record_.sprites[s]), record_.sprites[s].pointer + "/position",
+                    Severity::kWarning, "button-offscreen",
+                    "the sprite of button " + Quote(button.spriteId) + " spans " + span.str() +
+                        ", " +
+                        (touches ? "partly outside the 1280 x 720 window"
+                                 : "wholly outside the 1280 x 720 window: it cannot be clicked"));
+    }
+
+    void CheckButton(std::size_t b) {
+        const SceneButton& button = scene_.buttons[b];
+        const Source& source = record_.buttons[b];
+        const SceneFile& file = FileOf(source);
+        if (!CanBeHovered(index_, b)) {
+            tree_.AddAt(file, source.pointer + "/spriteId", Severity::kWarning, "button-sprite",
+                        "\"spriteId\" " + Quote(button.spriteId) +
+                            " names no sprite of this scene: the button cannot be clicked" +
+                            Suggest(button.spriteId, spriteIds_));
+        } else {
+            CheckButtonPlace(button, index_.buttonSprite[b]);
+        }
+        if (!button.hoverSpriteId.empty() && index_.buttonHover[b] == SceneIndex::npos) {
+            tree_.AddAt(file, source.pointer + "/onHover", Severity::kWarning, "hover-sprite",
+                        "\"onHover\" " + Quote(button.hoverSpriteId) +
+                            " names no sprite of this scene: the button vanishes while hovered" +
+                            Suggest(button.hoverSpriteId, spriteIds_));
+        }
+        if (button.targetScene == kResume) {
+            if (scene_.id == kStartScene) {
+                tree_.AddAt(file, source.pointer + "/targetScene", Severity::kWarning,
+                            "resume-on-main-menu",
+                            "\"RESUME\" on the main menu does nothing when the game starts: "
+                            "there is no scene to go back to yet");
+            }
+        } else if (!tree_.records.count(button.targetScene)) {
+            tree_.AddAt(file, source.pointer + "/targetScene", Severity::kWarning,
+                        "unknown-scene",
+                        "\"targetScene\" " + Quote(button.targetScene) +
+                            " names no scene: the button leads to an empty screen" +
+                            Suggest(button.targetScene, tree_.records));
+        }
+        if (!button.soundId.empty() && !tree_.sounds.count(button.soundId)) {
+            tree_.AddAt(file, source.pointer + "/soundId", Severity::kWarning, "unknown-sound",
+                        "\"soundId\" " + Quote(button.soundId) + " names no sound" +
+                            Suggest(button.soundId, tree_.sounds));
+        }
+    }
+
+    bool Has(const SceneFile& file, const std::string& pointer) const {
+        return file.document.contains(json::json_pointer(pointer));
+    }
+
+    void CheckTextBox(std::size_t t) {
+        const SceneTextBox& box = scene_.textboxes[t];
+        const Source& source = record_.textboxes[t];
+        const SceneFile& file = FileOf(source);
+        if (index_.textAnchor[t] == SceneIndex::npos) {
+            tree_.AddAt(file, source.pointer + "/spriteId", Severity::kError, "textbox-sprite",
+                        "\"spriteId\" " + Quote(box.spriteId) +
+                            " names no sprite of this scene: the game stops on the scene's "
+                            "first frame (\"Sprite with id " +
+                            box.spriteId + " not found\")" + Suggest(box.spriteId, spriteIds_));
+        }
+        const bool fromFile = !Has(file, source.pointer + "/text");
+        const std::string textPointer = source.pointer + (fromFile ? "/mdFile" : "/text");
+        if (fromFile) {
+            const std::string mdFile = file.document.at(json::json_pointer(textPointer));
+            if (!tree_.texts.count(mdFile)) {
+                tree_.AddAt(file, textPointer, Severity::kWarning, "unknown-text",
+                            "\"mdFile\" " + Quote(mdFile) +
+                                " names no text: the text box is empty" +
+                                Suggest(mdFile, tree_.texts));
+            }
+        }
+        const auto font = tree_.fonts.find(box.fontId);
+        if (font == tree_.fonts.end()) {
+            const bool named = Has(file, source.pointer + "/fontId");
+            tree_.AddAt(file, source.pointer + (named ? "/fontId" : ""), Severity::kWarning,
+                        "unknown-font",
+                        (named ? "\"fontId\" " + Quote(box.fontId)
+                               : "the default font " + Quote(kDefaultFont) + " (no \"fontId\")") +
+                            " names no font: the text box draws nothing" +
+                            Suggest(box.fontId, tree_.fonts));
+            return;
+        }
+        if (!font->second.decodes) {
+            return;
+        }
+        const std::vector<sf::Uint32> missing =
+            tree_.glyphs.Missing(font->second.path, box.text.getString());
+        if (!missing.empty()) {
+            tree_.AddAt(file, textPointer, Severity::kWarning, "missing-glyph",
+                        "the font " + Quote(box.fontId) + " has no glyph for " +
+                            CharacterList(missing) + ": it shows an empty box instead" +
+                            (std::count(missing.begin(), missing.end(), 0xFFFD)
+                                 ? " (U+FFFD stands for bytes that are not UTF-8)"
+                                 : ""));
+        }
+    }
+
+    // A way out is a button the player can click; Escape does nothing on the main menu.
+    void CheckWayOut() {
+        if (scene_.id == kExitScene) {
+            return;  // arriving ends the game
+        }
+        for (std::size_t b = 0; b < scene_.buttons.size(); ++b) {
+            if (CanBeHovered(index_, b)) {
+                return;
+            }
+        }
+        tree_.AddAt(record_.files.back(), "", Severity::kWarning, "no-way-out",
+                    scene_.id == kStartScene
+                        ? "the main menu has no button to click, and Escape does nothing here: "
+                          "the player can go nowhere"
+                        : "no button leads out of this scene: only Escape does");
+    }
+
+    CheckedTree& tree_;
+    const Scene& scene_;
+    const SceneRecord& record_;
+    const SceneIndex index_;
+    std::unordered_map<std::string, std::size_t> spriteIds_;
+    std::vector<sf::Vector2u> sizes_;  // per sprite, as the game has them (0 x 0: no image)
+    std::vector<std::size_t> visibleAtRest_;
+};
+
+}  // namespace
+
+void CheckScene(CheckedTree& tree, const Scene& scene, const SceneRecord& record) {
+    SceneCheck(tree, scene, record).Run();
+}

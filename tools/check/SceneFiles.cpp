@@ -1,0 +1,162 @@
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "assets/Files.hpp"
+#include "assets/Loaders.hpp"
+#include "assets/Settings.hpp"
+#include "scenes/SceneReader.hpp"
+#include "tools/check/Tree.hpp"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMaxFaultsPerFile = 100;
+constexpr char kStopper[] = "; the game stops at start-up";
+
+// The elements of a list as the reader walks them: array items, or object members in key order;
+// null or missing is no element.
+void ListElements(const json& document, const std::string& key, std::size_t file,
+                  std::vector<Source>& out) {
+    if (!document.is_object() || !document.contains(key)) {
+        return;
+    }
+    const json::json_pointer base("/" + key);
+    for (const auto& item : document.at(key).items()) {
+        out.push_back({file, (base / item.key()).to_string()});
+    }
+}
+
+// A value of the type the reader wanted, to put in place of a faulty one so that reading can go
+// on; null when there is none (a syntax error, or an object wanted where something else is).
+json FillFor(const SceneFileError& error) {
+    if (error.fault() == SceneFault::kOutOfRange || error.wanted() == "number") {
+        return 0;
+    }
+    if (error.wanted() == "string") {
+        return "";
+    }
+    return nullptr;
+}
+
+// Reports why a scene file does not read. Returns FillFor the error.
+json ReportSceneError(CheckedTree& tree, const SceneFile& file, const Entry& entry,
+                      const SceneFileError& error) {
+    const std::string reason = error.Description();
+    if (error.fault() == SceneFault::kSyntax) {
+        const TextPosition at = error.line() > 0 ? TextPosition{error.line(), error.column()}
+                                                 : TextPosition{};
+        if (fs::path(entry.path).extension() != ".json") {
+            tree.Add(file.path, at, Severity::kError, "stray-file",
+                     "not a scene file, yet the game reads every file in the scenes folder as "
+                     "one and stops at start-up; move it elsewhere (" +
+                         reason + ")");
+        } else {
+            tree.Add(file.path, at, Severity::kError, "scene-syntax",
+                     "not valid JSON: " + reason + kStopper);
+        }
+        return nullptr;
+    }
+    const std::string& pointer = error.pointer();
+    const JsonLocation location = LocateJsonPointer(file.text, pointer);
+    if (error.fault() == SceneFault::kMissingKey) {
+        const std::string key = pointer.substr(pointer.rfind('/') + 1);
+        tree.Add(file.path, location.position, Severity::kError, "scene-missing-key",
+                 "missing required key " + Quote(key) + " (" + pointer + ")" + kStopper);
+        return FillFor(error);
+    }
+    const bool range = error.fault() == SceneFault::kOutOfRange;
+    const std::string said = error.wanted() == "object" ? "must be an object" : reason;
+    tree.Add(file.path, location.position, Severity::kError, range ? "scene-range" : "scene-type",
+             (pointer.empty() ? "the scene" : pointer) + ": " + said + kStopper);
+    return FillFor(error);
+}
+
+// The game stops at a file's first fault, but an author wants them all: put a value of the
+// wanted type in place of each fault in turn and read the file again with the game's reader,
+// until it reads or a fault has no such value.
+void ReportLaterFaults(CheckedTree& tree, const SceneFile& file, const Entry& entry,
+                       std::string pointer, json fill) {
+    json document;
+    try {
+        std::istringstream in(file.text);
+        in >> document;
+    } catch (const json::exception&) {
+        return;
+    }
+    for (int round = 0; round < kMaxFaultsPerFile && !fill.is_null(); ++round) {
+        document[json::json_pointer(pointer)] = std::move(fill);
+        Scene ignored;
+        try {
+            ReadScene(ignored, entry.id, document.dump(), entry.path, tree.gameTexts);
+            break;
+        } catch (const SceneFileError& error) {
+            if (error.pointer() == pointer) {
+                break;  // the filled value did not help; say no more than is sure
+            }
+            pointer = error.pointer();
+            fill = ReportSceneError(tree, file, entry, error);
+        }
+    }
+}
+
+}  // namespace
+
+void ReadSceneFiles(CheckedTree& tree) {
+    // The game's own text loader gives the texts that "mdFile" copies.
+    try {
+        LoadTexts(tree.gameTexts, tree.root, DefaultSettings().at("TextDir"));
+    } catch (const fs::filesystem_error&) {
+        // already reported by the walk
+    }
+    std::map<AssetId, std::vector<std::string>> pathsById;
+    for (const Entry& entry : tree.walks["ScenesDir"]) {
+        SceneRecord& record = tree.records[entry.id];
+        Scene& scene = tree.result.scenes[entry.id];
+        SceneFile file{entry.path, "", nullptr};
+        pathsById[entry.id].push_back(entry.path);
+        std::ifstream in;
+        if (!OpenTextFile(in, entry.path)) {
+            record.readable = false;
+            tree.Add(entry.path, {}, Severity::kWarning, "bad-scene",
+                     "cannot be read: the game leaves this scene empty");
+        } else {
+            file.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            try {
+                ReadScene(scene, entry.id, file.text, entry.path, tree.gameTexts);
+                std::istringstream text(file.text);
+                text >> file.document;
+            } catch (const SceneFileError& error) {
+                record.readable = false;
+                if (json fill = ReportSceneError(tree, file, entry, error); !fill.is_null()) {
+                    ReportLaterFaults(tree, file, entry, error.pointer(), std::move(fill));
+                }
+            }
+        }
+        if (record.readable) {
+            const std::size_t index = record.files.size();
+            ListElements(file.document, "sprites", index, record.sprites);
+            ListElements(file.document, "buttons", index, record.buttons);
+            ListElements(file.document, "textboxes", index, record.textboxes);
+            // The lists must line up with what the reader appended, or no finding can be placed.
+            if (record.sprites.size() != scene.sprites.size() ||
+                record.buttons.size() != scene.buttons.size() ||
+                record.textboxes.size() != scene.textboxes.size()) {
+                record.readable = false;
+            }
+        }
+        record.files.push_back(std::move(file));
+    }
+    for (const auto& [id, paths] : pathsById) {
+        for (std::size_t i = 0; i + 1 < paths.size(); ++i) {
+            tree.Add(paths[i], {}, Severity::kWarning, "duplicate-id",
+                     "has the same identifier " + Quote(id) + " as " + paths.back() +
+                         ": the game reads both into one scene, the lists of both, "
+                         "\"background\" and \"music\" from the later one in walk order; rename "
+                         "one of them");
+        }
+    }
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+// What one check of an asset tree has learnt so far, shared by its passes. CheckAssetTree
+// (Check.cpp) runs them in order: walk the kind folders, decode the media (Media.cpp), read the
+// scene files (SceneFiles.cpp), check each scene (SceneChecks.cpp), then the game as a whole
+// (Paths.cpp).
+
+#include <SFML/System/Vector2.hpp>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "assets/AssetWalk.hpp"
+#include "tools/check/Check.hpp"
+#include "tools/check/Glyphs.hpp"
+#include "tools/check/JsonLocate.hpp"
+
+struct Entry {
+    AssetId id;
+    std::string path;
+};
+
+// The file that an id ends up with in the game, and whether it decodes.
+struct Known {
+    std::string path;
+    bool decodes = false;
+    sf::Vector2u size;  // images only
+};
+using KnownMap = std::unordered_map<AssetId, Known>;
+
+// One file read into a scene, kept for locating values in it.
+struct SceneFile {
+    std::string path;
+    std::string text;
+    nlohmann::json document;  // null when the file is not a scene
+};
+
+// Where a sprite, button or text box of a scene is written: a file of the scene's id and the
+// JSON pointer of the element's object there.
+struct Source {
+    std::size_t file = 0;
+    std::string pointer;
+};
+
+struct SceneRecord {
+    std::vector<SceneFile> files;
+    bool readable = true;  // every file read without a fault
+    std::vector<Source> sprites, buttons, textboxes;
+};
+
+struct CheckedTree {
+    explicit CheckedTree(std::filesystem::path root) : root(std::move(root)) {}
+
+    void Add(const std::string& file, TextPosition at, Severity severity, std::string rule,
+             std::string message);
+    // At the value pointer leads to in file (or the deepest value on its way there).
+    void AddAt(const SceneFile& file, const std::string& pointer, Severity severity,
+               std::string rule, std::string message);
+
+    std::filesystem::path root;
+    CheckResult result;
+    std::map<std::string, std::vector<Entry>> walks;  // files only, by settings key
+    KnownMap textures, sounds, music, fonts, texts;
+    std::unordered_map<AssetId, std::string> gameTexts;  // as the game loads them, for "mdFile"
+    std::map<AssetId, SceneRecord> records;              // every id with a scene file
+    GlyphCoverage glyphs;
+};
+
+// What decoding one file gave.
+struct Decoded {
+    bool ok = false;
+    std::string reason;  // why not, as SFML said it
+    sf::Vector2u size;   // images only
+};
+using Decoder = std::function<Decoded(const std::string& path)>;
+
+// Media.cpp: decoders that write nothing, and the pass that runs one over a kind's files.
+Decoded DecodeImage(const std::string& path);
+Decoded DecodeAudio(const std::string& path);
+Decoded DecodeFont(const std::string& path);
+Decoded OpenText(const std::string& path);
+// Decodes every entry, reports those that fail, then settles which file each id ends up with
+// (into known) and reports the ones that lose. Images keep the last file that decodes (a failed
+// load leaves an earlier texture), texts the last that opens; the rest the last file.
+void DecodeKind(CheckedTree& tree, const std::vector<Entry>& entries, KnownMap& known,
+                const std::string& kind, const Decoder& decode);
+
+// SceneFiles.cpp: every scene file read with the game's reader into result.scenes and records,
+// with every fault of a file that does not read.
+void ReadSceneFiles(CheckedTree& tree);
+
+// SceneChecks.cpp: every check of one scene whose files all read.
+void CheckScene(CheckedTree& tree, const Scene& scene, const SceneRecord& record);
+
+// Paths.cpp: the scenes the program itself names, and the scenes no way reaches.
+void CheckFixedScenes(CheckedTree& tree, const std::string& folder);
+void CheckReachable(CheckedTree& tree);
+
+// Wording shared by the passes.
+std::string Quote(const std::string& text);
+std::string FolderPath(const std::filesystem::path& root, const std::string& folder);
