@@ -22,7 +22,8 @@ Application::Application(Settings settings, AppEnvironment environment)
             loadingTexture.loadFromFile(loadingPath.string());
         }
         sf::RectangleShape loadingScreen;
-        loadingScreen.setSize({static_cast<float>(kWindowWidth), static_cast<float>(kWindowHeight)});
+        loadingScreen.setSize(
+            {static_cast<float>(kWindowWidth), static_cast<float>(kWindowHeight)});
         loadingScreen.setTexture(&loadingTexture, false);
         window_.draw(loadingScreen, sf::RenderStates::Default);
         window_.display();

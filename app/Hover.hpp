@@ -15,8 +15,7 @@ bool CanBeHovered(const SceneIndex& index, std::size_t button);
 // top edges in, right and bottom out. A button whose sprite the scene lacks is never hovered.
 // textureSizes and index as for ComposeFrame.
 std::vector<bool> HoveredButtons(const Scene& scene, const SceneIndex& index,
-                                 const std::vector<sf::Vector2u>& textureSizes,
-                                 sf::Vector2f point);
+                                 const std::vector<sf::Vector2u>& textureSizes, sf::Vector2f point);
 
 // Sets the buttons' hovered flags of scene to hovered (one per button).
 void SetHover(Scene& scene, const std::vector<bool>& hovered);

@@ -36,7 +36,8 @@ void Application::HandleEvent(const sf::Event& event) {
             break;
     }
     if (input) {
-        Carry(Navigate(play_, [this](const std::string& id) { return FindScene(id); }, *input));
+        Carry(Navigate(
+            play_, [this](const std::string& id) { return FindScene(id); }, *input));
     }
 }
 

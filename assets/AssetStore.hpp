@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "assets/Settings.hpp"
 #include "assets/AssetWalk.hpp"
 #include "assets/Settings.hpp"
 #include "scenes/Scene.hpp"

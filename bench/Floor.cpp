@@ -5,9 +5,9 @@
 #include <iterator>
 #include <sstream>
 
-#include "assets/Settings.hpp"
 #include "assets/AssetWalk.hpp"
 #include "assets/Files.hpp"
+#include "assets/Settings.hpp"
 
 namespace fs = std::filesystem;
 
@@ -62,4 +62,3 @@ void WarmFileCache(const std::vector<PackFile>& files) {
         }
     }
 }
-

@@ -42,4 +42,3 @@ void LoadSerially(const std::vector<PackFile>& files, FloorStore& store);
 // Reads every file once, so that whichever of the game and the floor runs first does not pay
 // for the disk.
 void WarmFileCache(const std::vector<PackFile>& files);
-

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "assets/Settings.hpp"
 #include "assets/AssetStore.hpp"
+#include "assets/Settings.hpp"
 #include "bench/Floor.hpp"
 
 namespace fs = std::filesystem;

@@ -1,8 +1,8 @@
 #include "scenes/SceneReader.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -70,8 +70,8 @@ struct Node {
     void ForEach(Visit visit) const {
         for (auto& item : value.items()) {
             const std::string key = item.key();
-            visit(Node{item.value(), key.empty() ? pointer : pointer + "/" + EscapePointerToken(key),
-                       cursor});
+            visit(Node{item.value(),
+                       key.empty() ? pointer : pointer + "/" + EscapePointerToken(key), cursor});
         }
     }
 };

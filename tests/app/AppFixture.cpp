@@ -58,8 +58,7 @@ sf::Event AppTest::KeyPress(sf::Keyboard::Key key) {
     return event;
 }
 
-sf::Event AppTest::MouseButton(sf::Event::EventType type, sf::Mouse::Button button, int x,
-                               int y) {
+sf::Event AppTest::MouseButton(sf::Event::EventType type, sf::Mouse::Button button, int x, int y) {
     sf::Event event{};
     event.type = type;
     event.mouseButton.button = button;

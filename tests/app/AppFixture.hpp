@@ -27,8 +27,7 @@ protected:
 
     // Events as the window delivers them, whatever the order of SFML's fields.
     static sf::Event KeyPress(sf::Keyboard::Key key);
-    static sf::Event MouseButton(sf::Event::EventType type, sf::Mouse::Button button, int x,
-                                 int y);
+    static sf::Event MouseButton(sf::Event::EventType type, sf::Mouse::Button button, int x, int y);
 
     // One pass worth of input: hover from a mouse position, then a left-button release.
     void ClickAt(int x, int y);
@@ -36,9 +35,7 @@ protected:
     std::size_t CountInitialize() const;
 
     const std::string& CurrentId() const { return app->currentScene().id; }
-    const sf::Music& Track(const std::string& id) const {
-        return app->assets().audio.music.at(id);
-    }
+    const sf::Music& Track(const std::string& id) const { return app->assets().audio.music.at(id); }
 
     testing_support::TempDir dir;
     std::filesystem::path root = dir / "game/Assets";

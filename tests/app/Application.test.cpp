@@ -103,7 +103,8 @@ TEST_F(NavigationTest, MusicFollowsTheScene) {
     ClickAt(10, 10);  // c -> a: the first track again, from its start
     EXPECT_EQ(Track("Music/one").getStatus(), sf::Music::Playing);
     EXPECT_LT(Track("Music/one").getPlayingOffset(), sf::milliseconds(200));
-    EXPECT_EQ(app->sceneHistory(), (History{"Scenes/main_menu", "Scenes/a", "Scenes/b", "Scenes/c"}));
+    EXPECT_EQ(app->sceneHistory(),
+              (History{"Scenes/main_menu", "Scenes/a", "Scenes/b", "Scenes/c"}));
     EXPECT_EQ(CountInitialize(), 5u);
 }
 

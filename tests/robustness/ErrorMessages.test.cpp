@@ -14,8 +14,8 @@ using namespace testing_support;
 namespace {
 
 std::unique_ptr<Application> StartOn(const fs::path& game) {
-    auto application = std::make_unique<Application>(SettingsFor(game / "vaelmoor"),
-                                                     AppEnvironment{game / "Assets", nullptr, true});
+    auto application = std::make_unique<Application>(
+        SettingsFor(game / "vaelmoor"), AppEnvironment{game / "Assets", nullptr, true});
     application->Initialize();
     return application;
 }

@@ -18,8 +18,8 @@ std::string FolderPath(const fs::path& root, const std::string& folder) {
     return path;
 }
 
-void CheckedTree::Add(const std::string& file, TextPosition at, Severity severity,
-                      std::string rule, std::string message) {
+void CheckedTree::Add(const std::string& file, TextPosition at, Severity severity, std::string rule,
+                      std::string message) {
     result.findings.push_back(
         {file, at.line, at.column, severity, std::move(message), std::move(rule)});
 }
@@ -51,9 +51,9 @@ std::vector<Entry> WalkKind(CheckedTree& tree, const std::string& folder) {
             }
         });
     } catch (const fs::filesystem_error& error) {
-        tree.Add(where, {}, Severity::kError, "unreadable-folder",
-                 "the game cannot walk this folder and stops at start-up: " +
-                     std::string(error.what()));
+        tree.Add(
+            where, {}, Severity::kError, "unreadable-folder",
+            "the game cannot walk this folder and stops at start-up: " + std::string(error.what()));
     }
     return entries;
 }

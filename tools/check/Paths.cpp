@@ -55,8 +55,8 @@ void CheckReachable(CheckedTree& tree) {
         }
         for (const PlayInput& input : inputs) {
             const PlayStep step = Navigate(here, scenes, input);
-            if (step.moved && tree.records.count(step.scene) &&
-                reached.insert(step.scene).second && !step.close) {
+            if (step.moved && tree.records.count(step.scene) && reached.insert(step.scene).second &&
+                !step.close) {
                 queue.push_back(step.scene);
             }
         }

@@ -136,8 +136,8 @@ private:
             bottom > static_cast<int>(size.y)) {
             tree_.AddAt(file, where, Severity::kWarning, "crop-outside",
                         "the crop (" + std::to_string(shown.left) + ", " +
-                            std::to_string(shown.top) + ", " + std::to_string(shown.width) +
-                            " x " + std::to_string(shown.height) + ") leaves the " +
+                            std::to_string(shown.top) + ", " + std::to_string(shown.width) + " x " +
+                            std::to_string(shown.height) + ") leaves the " +
                             std::to_string(size.x) + " x " + std::to_string(size.y) + " image " +
                             Quote(sprite.textureId) + ": outside it the edge pixels are smeared");
         }
@@ -162,8 +162,8 @@ private:
         const bool touches =
             bounds.intersects(window, overlap) && overlap.width > 0.f && overlap.height > 0.f;
         std::ostringstream span;
-        span << "(" << bounds.left << ", " << bounds.top << ") to ("
-             << bounds.left + bounds.width << ", " << bounds.top + bounds.height << ")";
+        span << "(" << bounds.left << ", " << bounds.top << ") to (" << bounds.left + bounds.width
+             << ", " << bounds.top + bounds.height << ")";
         tree_.AddAt(FileOf(record_.sprites[s]), record_.sprites[s].pointer + "/position",
                     Severity::kWarning, "button-offscreen",
                     "the sprite of button " + Quote(button.spriteId) + " spans " + span.str() +
@@ -198,8 +198,7 @@ private:
                             "there is no scene to go back to yet");
             }
         } else if (!tree_.records.count(button.targetScene)) {
-            tree_.AddAt(file, source.pointer + "/targetScene", Severity::kWarning,
-                        "unknown-scene",
+            tree_.AddAt(file, source.pointer + "/targetScene", Severity::kWarning, "unknown-scene",
                         "\"targetScene\" " + Quote(button.targetScene) +
                             " names no scene: the button leads to an empty screen" +
                             Suggest(button.targetScene, tree_.records));

@@ -47,8 +47,8 @@ json ReportSceneError(CheckedTree& tree, const SceneFile& file, const Entry& ent
                       const SceneFileError& error) {
     const std::string reason = error.Description();
     if (error.fault() == SceneFault::kSyntax) {
-        const TextPosition at = error.line() > 0 ? TextPosition{error.line(), error.column()}
-                                                 : TextPosition{};
+        const TextPosition at =
+            error.line() > 0 ? TextPosition{error.line(), error.column()} : TextPosition{};
         if (fs::path(entry.path).extension() != ".json") {
             tree.Add(file.path, at, Severity::kError, "stray-file",
                      "not a scene file, yet the game reads every file in the scenes folder as "

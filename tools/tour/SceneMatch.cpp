@@ -92,8 +92,7 @@ const sf::Image& SceneMatcher::ImageOf(const std::string& textureId) const {
     return image;
 }
 
-SceneMatcher::Placed SceneMatcher::Place(const SceneSprite& sprite,
-                                         const sf::IntRect& rect) const {
+SceneMatcher::Placed SceneMatcher::Place(const SceneSprite& sprite, const sf::IntRect& rect) const {
     return {&sprite, &ImageOf(sprite.textureId), rect, SpriteBounds(sprite, rect)};
 }
 
