@@ -5,8 +5,11 @@ set -euo pipefail
 # A server of its own that never resets: a server whose last client leaves resets and refuses
 # the next connection meanwhile, and these programs connect one after another.
 if [ -z "${VAELMOOR_BENCH_SMOKE_XVFB:-}" ]; then
-    exec env VAELMOOR_BENCH_SMOKE_XVFB=1 \
-        xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp -noreset" "$0" "$@"
+    # shellcheck source=scripts/lib/display.sh
+    source "$(dirname "$0")/../scripts/lib/display.sh"
+    status=0
+    with_virtual_display env VAELMOOR_BENCH_SMOKE_XVFB=1 "$0" "$@" || status=$?
+    exit "$status"
 fi
 bin=$1
 font=$2

@@ -1,7 +1,10 @@
-# Shared by the scripts: where the project is, and installing what is missing.
+# Shared by the scripts: where the project is, installing what is missing, and (display.sh)
+# virtual displays.
 # shellcheck shell=bash
 
 project_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=scripts/lib/display.sh
+source "$project_dir/scripts/lib/display.sh"
 
 # Everything the build, the tests and the tools use, as Debian package names.
 build_packages=(build-essential cmake pkg-config libsfml-dev libx11-dev nlohmann-json3-dev
@@ -51,39 +54,4 @@ build_project() {
 use_null_audio() {
     export ALSOFT_CONF="$project_dir/config/openal-null.conf"
     export ALSOFT_DRIVERS=null
-}
-
-# Runs a command on a virtual display of its own: 1280 x 720, reachable only with a fresh cookie.
-# The server picks a free display number itself (-displayfd) and reports it once it accepts
-# connections, so nothing races for a number or sleeps on a guess.
-with_virtual_display() {
-    local dir cookie xvfb_pid display status=0
-    dir=$(mktemp -d)
-    cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-    : >"$dir/auth"
-    # The server accepts every cookie of its file, whatever display the entry names.
-    xauth -q -f "$dir/auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
-    # -noreset: a server that resets when its last client leaves refuses connections meanwhile.
-    Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset -auth "$dir/auth" \
-        3>"$dir/display" 2>"$dir/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 200); do
-        [ -s "$dir/display" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    display=$(head -n 1 "$dir/display" 2>/dev/null || true)
-    if [ -z "$display" ]; then
-        echo "error: the virtual display did not start:" >&2
-        cat "$dir/xvfb.log" >&2
-        kill "$xvfb_pid" 2>/dev/null || true
-        rm -rf "$dir"
-        return 1
-    fi
-    xauth -q -f "$dir/auth" add ":$display" MIT-MAGIC-COOKIE-1 "$cookie"
-    DISPLAY=":$display" XAUTHORITY="$dir/auth" "$@" || status=$?
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$dir"
-    return "$status"
 }

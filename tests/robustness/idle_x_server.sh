@@ -9,8 +9,13 @@
 set -euo pipefail
 
 if [ "${1:-}" != --inside ]; then
-    # A private server whatever DISPLAY says: another client would keep it from resetting.
-    exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" "$0" --inside "$@"
+    # A private server whatever DISPLAY says: another client would keep it from resetting. And
+    # one that does reset (--reset), as Xvfb does by default: that reset is what is under test.
+    # shellcheck source=scripts/lib/display.sh
+    source "$(dirname "$0")/../../scripts/lib/display.sh"
+    status=0
+    with_virtual_display --reset "$0" --inside "$@" || status=$?
+    exit "$status"
 fi
 shift
 game=$(realpath "$1")

@@ -1,14 +1,10 @@
 # Shell helpers for the tests that play the real game under X. Source it; it defines functions
-# only.
+# only, among them those of scripts/lib/display.sh: run_under_display "$0" "$@" starts the
+# calling script again on a virtual display of its own unless DISPLAY is set.
+# shellcheck shell=bash
 
-# Starts the calling script again under a virtual X server of its own unless DISPLAY is set.
-# -noreset: a server that resets when its last client leaves refuses the next one meanwhile.
-# Usage: run_under_display "$0" "$@"
-run_under_display() {
-    if [ -z "${DISPLAY:-}" ]; then
-        exec xvfb-run -a -s "-screen 0 1280x720x24 -noreset" "$@"
-    fi
-}
+# shellcheck source=scripts/lib/display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/display.sh"
 
 # Prints the id of the game's window, if the process with pid $1 has opened it yet.
 find_game_window() {
