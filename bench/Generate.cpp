@@ -247,8 +247,8 @@ void MakeLoadPack(const fs::path& assets, const fs::path& font, const LoadPackSi
     ParallelFor(size.sounds + size.music, [&](std::size_t i) {
         if (i < size.sounds) {
             const char* ext = i % 2 == 0 ? ".wav" : ".ogg";
-            SaveSound(assets / "Sounds" / ("sound_" + Num(i, 2) + ext), 0.3f + 0.05f * (i % 10), 1,
-                      2000 + i);
+            SaveSound(assets / "Sounds" / ("sound_" + Num(i, 2) + ext),
+                      0.3f + 0.05f * static_cast<float>(i % 10), 1, 2000 + i);
         } else {
             const std::size_t m = i - size.sounds;
             SaveSound(assets / "Music" / ("track_" + Num(m, 2) + ".ogg"), size.musicSeconds, 2,

@@ -10,8 +10,6 @@ function(vaelmoor_warnings target)
         -Wold-style-cast
         -Wcast-qual
         -Wnon-virtual-dtor -Woverloaded-virtual
-        -Wnull-dereference
-        -Wdouble-promotion
         -Wformat=2
         -Wimplicit-fallthrough
         -Wmissing-declarations

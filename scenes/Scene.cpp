@@ -4,9 +4,9 @@
 #include <unordered_map>
 #include <utility>
 
-SceneSprite::SceneSprite(std::string id, std::string textureId, sf::Vector2f position, float scale,
+SceneSprite::SceneSprite(std::string name, std::string texture, sf::Vector2f position, float scale,
                          sf::Vector2i rectOrigin, sf::Vector2i rectSize)
-    : id(std::move(id)), textureId(std::move(textureId)) {
+    : id(std::move(name)), textureId(std::move(texture)) {
     sprite.setPosition(position);
     sprite.setScale(scale, scale);
     if (rectSize.x != -1 && rectSize.y != -1) {
@@ -15,15 +15,15 @@ SceneSprite::SceneSprite(std::string id, std::string textureId, sf::Vector2f pos
     }
 }
 
-SceneButton::SceneButton(std::string spriteId, std::string hoverSpriteId, std::string targetScene,
-                         std::string soundId)
-    : spriteId(std::move(spriteId)),
-      hoverSpriteId(std::move(hoverSpriteId)),
-      targetScene(std::move(targetScene)),
-      soundId(std::move(soundId)) {}
+SceneButton::SceneButton(std::string sprite, std::string hoverSprite, std::string target,
+                         std::string sound)
+    : spriteId(std::move(sprite)),
+      hoverSpriteId(std::move(hoverSprite)),
+      targetScene(std::move(target)),
+      soundId(std::move(sound)) {}
 
-SceneTextBox::SceneTextBox(std::string spriteId, std::string fontId, sf::Text text)
-    : spriteId(std::move(spriteId)), fontId(std::move(fontId)), text(std::move(text)) {}
+SceneTextBox::SceneTextBox(std::string sprite, std::string font, sf::Text content)
+    : spriteId(std::move(sprite)), fontId(std::move(font)), text(std::move(content)) {}
 
 SceneIndex BuildSceneIndex(const Scene& scene) {
     std::unordered_map<std::string, std::size_t> first;

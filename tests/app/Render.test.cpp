@@ -101,7 +101,7 @@ TEST_F(RenderTest, CentresTextOnItsSpriteAboveEverySprite) {
     int left = 1280, right = -1, top = 720, bottom = -1;
     for (int y = 400; y < 500; ++y) {
         for (int x = 800; x < 1000; ++x) {
-            const sf::Color c = frame.getPixel(x, y);
+            const sf::Color c = frame.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
             if (c.b > 200) {  // white text; the cover has no blue
                 left = std::min(left, x), right = std::max(right, x);
                 top = std::min(top, y), bottom = std::max(bottom, y);
@@ -114,8 +114,8 @@ TEST_F(RenderTest, CentresTextOnItsSpriteAboveEverySprite) {
     const sf::FloatRect local = app->currentScene().textboxes[0].text.getLocalBounds();
     const float expectedX = 900.f + local.left;
     const float expectedY = 450.f - 5.f + local.top;
-    EXPECT_NEAR((left + right + 1) / 2.f, expectedX, 2.f);
-    EXPECT_NEAR((top + bottom + 1) / 2.f, expectedY, 2.f);
+    EXPECT_NEAR(static_cast<float>(left + right + 1) / 2.f, expectedX, 2.f);
+    EXPECT_NEAR(static_cast<float>(top + bottom + 1) / 2.f, expectedY, 2.f);
     EXPECT_EQ(frame.getPixel(805, 405), kCover);
 }
 
@@ -153,7 +153,12 @@ TEST_F(RenderTest, BatchedSpritesGiveTheSamePixelsAsOneDrawEach) {
     };
     for (unsigned y = 0; y < 23; ++y) {
         for (unsigned x = 0; x < 37; ++x) {
-            noise.setPixel(x, y, sf::Color(next(256), next(256), next(256), 128 + next(128)));
+            const auto channel = [&next](unsigned base, unsigned range) {
+                return static_cast<sf::Uint8>(base + next(range));
+            };
+            noise.setPixel(
+                x, y,
+                sf::Color(channel(0, 256), channel(0, 256), channel(0, 256), channel(128, 128)));
         }
     }
     SaveImage(root / "Sprites/noise.png", noise);

@@ -27,13 +27,15 @@ private:
 // Many entries, so decoding really runs ahead on several threads: images of different sizes
 // and colours, collisions, files that fail, a folder.
 void WriteMixedFolder(const fs::path& folder, const std::string& extension, bool images) {
-    for (int i = 0; i < 40; ++i) {
+    for (unsigned i = 0; i < 40; ++i) {
         const fs::path path =
             folder / ("item" + std::to_string(i % 30) + (i < 30 ? extension : ".alt" + extension));
         if (i % 9 == 4) {
             WriteFile(path, "broken " + std::to_string(i));
         } else if (images) {
-            WritePng(path, 3 + i, 1 + i % 5, sf::Color(i * 6, 255 - i * 6, i % 3 * 100));
+            WritePng(path, 3 + i, 1 + i % 5,
+                     sf::Color(static_cast<sf::Uint8>(i * 6), static_cast<sf::Uint8>(255 - i * 6),
+                               static_cast<sf::Uint8>(i % 3 * 100)));
         } else {
             WriteSound(path, 100 + 37 * i);
         }

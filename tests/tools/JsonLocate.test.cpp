@@ -48,8 +48,8 @@ TEST_P(JsonLocateTest, FindsLineAndColumnOfTheValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JsonLocateTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) {
-                             std::string name = info.param.name;
+                         [](const testing::TestParamInfo<Case>& param) {
+                             std::string name = param.param.name;
                              for (char& ch : name) {
                                  ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              }

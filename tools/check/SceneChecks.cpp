@@ -24,7 +24,7 @@ std::string CharacterList(const std::vector<sf::Uint32>& characters) {
     std::string out;
     for (sf::Uint32 c : characters) {
         char code[16];
-        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+        std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(c));
         out += (out.empty() ? "" : ", ") + std::string(code);
         if (c >= 0x20 && c != 0x7F && c != 0xFFFD) {
             out += " '" + Utf8Of(sf::String(c)) + "'";

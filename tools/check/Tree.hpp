@@ -54,7 +54,7 @@ struct SceneRecord {
 };
 
 struct CheckedTree {
-    explicit CheckedTree(std::filesystem::path root) : root(std::move(root)) {}
+    explicit CheckedTree(std::filesystem::path folder) : root(std::move(folder)) {}
 
     void Add(const std::string& file, TextPosition at, Severity severity, std::string rule,
              std::string message);

@@ -126,7 +126,8 @@ void AddNote(Buffer& out, const Timbre& timbre, float start, float length, float
         // Only harmonics well below Nyquist, so nothing folds back.
         const std::size_t harmonics = std::min<std::size_t>(
             timbre.amps.size(), static_cast<std::size_t>(0.45 * kRate / freq));
-        std::vector<double> level(timbre.amps.begin(), timbre.amps.begin() + harmonics);
+        std::vector<double> level(timbre.amps.begin(),
+                                  timbre.amps.begin() + static_cast<std::ptrdiff_t>(harmonics));
         std::vector<double> fall(harmonics);
         for (std::size_t k = 0; k < harmonics; ++k) {
             fall[k] = std::exp(-timbre.decays[k] / kRate);

@@ -177,7 +177,7 @@ int CheckAudio(const fs::path& assets, const std::string& recordingPath,
         std::getline(fields >> std::ws, label);
         const auto first = static_cast<std::size_t>(std::max(0.0, start) * kAnalysisRate);
         const auto last = std::min(recording.size(), static_cast<std::size_t>(end * kAnalysisRate));
-        if (first + kAnalysisRate / 4 >= last) {
+        if (static_cast<double>(first) + kAnalysisRate / 4 >= static_cast<double>(last)) {
             std::printf("FAIL %6.2f-%6.2f s %s: too short, or past the recording's end (%.2f s)\n",
                         start, end, label.c_str(),
                         static_cast<double>(recording.size()) / kAnalysisRate);
