@@ -11,7 +11,7 @@
 
 #include "app/Settings.hpp"
 #include "assets/AssetStore.hpp"
-#include "assets/Pipeline.hpp"
+#include "assets/KeepFreedMemory.hpp"
 #include "scenes/Scene.hpp"
 
 // The only scene ids and target word the program itself knows.

@@ -8,8 +8,10 @@
 #include <shared_mutex>
 #include <vector>
 
+#include "assets/ErrorCapture.hpp"
 #include "assets/Files.hpp"
-#include "assets/Pipeline.hpp"
+#include "assets/OrderedPipeline.hpp"
+#include "assets/SoundFileReaders.hpp"
 
 namespace fs = std::filesystem;
 
