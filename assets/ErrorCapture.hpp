@@ -7,6 +7,11 @@
 // the string set with CaptureInto; writes from other threads pass through to the stream's
 // original buffer. SFML reports through one global stream: workers thereby never touch the real
 // output, and the calling thread can replay each item's messages in order.
+// Workers do still write through that one std::ostream at once. SFML 2.5 has no stream per thread
+// and its decoders report from inside the call that decodes, so only decoding one file at a time
+// would prevent that. What the writers share is the stream's field width, which each insertion
+// sets back to the 0 it already holds; while capturing, the buffer never fails, so no writer
+// changes the stream's state flags.
 class ErrorCapture {
 public:
     ErrorCapture();
