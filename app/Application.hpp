@@ -13,7 +13,7 @@
 #include "app/Frame.hpp"
 #include "app/Navigation.hpp"
 #include "assets/AssetStore.hpp"
-#include "assets/Pipeline.hpp"
+#include "assets/KeepFreedMemory.hpp"
 #include "assets/Settings.hpp"
 #include "scenes/Scene.hpp"
 

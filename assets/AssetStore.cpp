@@ -1,7 +1,7 @@
 #include "assets/AssetStore.hpp"
 
+#include "assets/KeepFreedMemory.hpp"
 #include "assets/Loaders.hpp"
-#include "assets/Pipeline.hpp"
 #include "assets/SceneLoader.hpp"
 
 namespace fs = std::filesystem;

@@ -8,8 +8,10 @@
 #include <shared_mutex>
 #include <vector>
 
+#include "assets/ErrorCapture.hpp"
 #include "assets/Files.hpp"
-#include "assets/Pipeline.hpp"
+#include "assets/OrderedPipeline.hpp"
+#include "assets/SoundFileReaders.hpp"
 
 namespace fs = std::filesystem;
 
@@ -203,9 +205,14 @@ void LoadSounds(AudioStore& audio, const fs::path& root, const fs::path& folder)
 
 void LoadMusic(AudioStore& audio, const fs::path& root, const fs::path& folder) {
     WalkAssetFolder(root, folder, [&](const AssetId& id, const std::string& filePath) {
-        sf::Music& music = audio.music[id];
-        if (!IsFolderOrSpecial(filePath)) {
-            music.openFromFile(filePath);  // a folder or FIFO leaves the stream unopened
+        if (IsFolderOrSpecial(filePath)) {
+            // As a failed open: a stream that is not open, even over an earlier track. SFML cannot
+            // close a stream, and must not be handed a folder or FIFO; so the entry gets a fresh
+            // one. Nothing refers to a track while loading, so the entry may be replaced.
+            audio.music.erase(id);
+            audio.music[id];
+        } else {
+            audio.music[id].openFromFile(filePath);
         }
     });
 }

@@ -27,7 +27,8 @@ void LoadFonts(std::unordered_map<AssetId, sf::Font>& fonts, const std::filesyst
 void LoadSounds(AudioStore& audio, const std::filesystem::path& root,
                 const std::filesystem::path& folder);
 
-// music[id].openFromFile: opened for streaming; a failed open leaves a stream that plays nothing.
+// music[id].openFromFile: opened for streaming. A failed open, a folder or a special file leaves
+// a stream that is not open and plays nothing, even over an earlier track with the same id.
 void LoadMusic(AudioStore& audio, const std::filesystem::path& root,
                const std::filesystem::path& folder);
 

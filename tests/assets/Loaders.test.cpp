@@ -134,6 +134,74 @@ TEST(LoadMusic, OpensTracksForStreamingAndLeavesBadOnesClosed) {
     EXPECT_EQ(audio.music.size(), 3u);
 }
 
+// Every id has a good track and one more entry that does not open: a bad file or a folder. The
+// name's extension and which of the two is made first vary from id to id, so that whatever order
+// the file system lists them in, some of these entries come after their track and some before.
+// The later entry decides: one that does not open leaves a stream that is not open, as a failed
+// open does. A folder is never handed to SFML, so no message names it.
+TEST(LoadMusic, AnEntryThatDoesNotOpenAfterATrackLeavesItsIdNotOpen) {
+    const struct {
+        const char* kind;
+        void (*make)(const fs::path&);
+        bool reported;
+    } kinds[] = {
+        {"bad file", [](const fs::path& p) { WriteFile(p, "not audio"); }, true},
+        {"folder", [](const fs::path& p) { fs::create_directories(p); }, false},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        TempDir dir;
+        fs::create_directories(dir / "Music");
+        constexpr int kIds = 8;
+        std::vector<fs::path> others;
+        for (int i = 0; i < kIds; ++i) {
+            const std::string name = "Music/t" + std::to_string(i);
+            others.push_back(dir / (name + (i % 4 < 2 ? ".a" : ".z")));  // around ".ogg"
+            if (i % 2 == 0) {
+                kind.make(others.back());
+            }
+            WriteSound(dir / (name + ".ogg"), 44100);
+            if (i % 2 == 1) {
+                kind.make(others.back());
+            }
+        }
+
+        AudioStore audio;
+        testing::internal::CaptureStderr();
+        LoadMusic(audio, dir.path(), "Music/");
+        const std::string errors = testing::internal::GetCapturedStderr();
+
+        const std::vector<std::string> order = WalkOrder(dir.path(), "Music/");
+        int laterThanTrack = 0;
+        int earlierThanTrack = 0;
+        for (int i = 0; i < kIds; ++i) {
+            const std::string id = "Music/t" + std::to_string(i);
+            std::size_t track = order.size();
+            std::size_t other = order.size();
+            for (std::size_t at = 0; at < order.size(); ++at) {
+                const fs::path path(order[at]);
+                if (path.stem() == "t" + std::to_string(i)) {
+                    (path.extension() == ".ogg" ? track : other) = at;
+                }
+            }
+            ASSERT_LT(track, order.size()) << id;
+            ASSERT_LT(other, order.size()) << id;
+            EXPECT_EQ(errors.find(others[i].string()) != std::string::npos, kind.reported)
+                << errors;
+            if (other > track) {
+                ++laterThanTrack;
+                EXPECT_EQ(audio.music.at(id).getDuration(), sf::Time::Zero) << id;
+            } else {
+                ++earlierThanTrack;
+                EXPECT_EQ(audio.music.at(id).getDuration(), sf::seconds(1)) << id;
+            }
+        }
+        ASSERT_GT(laterThanTrack, 0) << "the listing put no entry after its track";
+        ASSERT_GT(earlierThanTrack, 0) << "the listing put every entry after its track";
+        EXPECT_EQ(audio.music.size(), static_cast<std::size_t>(kIds));
+    }
+}
+
 TEST(LoadTexts, ReadsWholeFilesWithPlainLineEnds) {
     TempDir dir;
     WriteFile(dir / "Text/windows.md", "line one\r\nline two\r\n\r\nend\rstray CR kept");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <SFML/System/Err.hpp>
 
+#include <algorithm>
+#include <set>
 #include <sstream>
 
 #include "assets/Files.hpp"
@@ -132,5 +134,106 @@ TEST(ParallelLoad, SoundBuffersAndBindingMatchLoadingOneFileAfterAnother) {
             }
         }
         EXPECT_EQ(parallel.sounds[ids[i]].getBuffer(), &parallel.soundBuffers[last]) << ids[i];
+    }
+}
+
+// Most files fail, so several workers report at once through SFML's one error stream. Each
+// failure's message must come out whole, once, and in walk order: as loading the files one after
+// another gives it.
+TEST(ParallelLoad, MessagesOfManyFailingFilesComeOutWholeOnceAndInWalkOrder) {
+    const struct {
+        const char* folder;
+        const char* extension;
+        void (*writeGood)(const fs::path&);
+        void (*load)(const fs::path& root, const std::string& folder);
+        void (*loadOneByOne)(const fs::path& root, const std::string& folder);
+    } kinds[] = {
+        {"Sprites", ".png", [](const fs::path& p) { WritePng(p, 6, 4, sf::Color::Cyan); },
+         [](const fs::path& root, const std::string& folder) {
+             std::unordered_map<AssetId, sf::Texture> textures;
+             LoadTextures(textures, root, folder);
+         },
+         [](const fs::path& root, const std::string& folder) {
+             std::unordered_map<AssetId, sf::Texture> textures;
+             WalkAssetFolder(root, folder, [&](const AssetId& id, const std::string& path) {
+                 textures[id].loadFromFile(path);
+             });
+         }},
+        {"Sounds", ".wav", [](const fs::path& p) { WriteSound(p, 300); },
+         [](const fs::path& root, const std::string& folder) {
+             AudioStore audio;
+             LoadSounds(audio, root, folder);
+         },
+         [](const fs::path& root, const std::string& folder) {
+             std::vector<sf::SoundBuffer> buffers;
+             WalkAssetFolder(root, folder, [&](const AssetId&, const std::string& path) {
+                 buffers.emplace_back().loadFromFile(path);
+             });
+         }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.folder);
+        TempDir dir;
+        const std::string folder = std::string(kind.folder) + "/";
+        std::set<std::string> good;
+        for (int i = 0; i < 48; ++i) {
+            const fs::path path = dir / (folder + "f" + std::to_string(i) + kind.extension);
+            switch (i % 4) {
+                case 0:
+                    kind.writeGood(path);
+                    good.insert(path.string());
+                    break;
+                case 1:
+                    WriteFile(path, "");
+                    break;
+                case 2:
+                    WriteFile(path, "broken " + std::to_string(i));
+                    break;
+                default:
+                    WriteFile(path, std::string(64 + i, static_cast<char>(i * 37)));
+                    break;
+            }
+        }
+
+        std::string parallel;
+        {
+            SfmlErrors errors;
+            kind.load(dir.path(), folder);
+            parallel = errors.Text();
+        }
+
+        // Every failed file is named once, in a line of its own, in walk order.
+        std::size_t from = 0;
+        std::size_t failed = 0;
+        WalkAssetFolder(dir.path(), folder, [&](const AssetId&, const std::string& path) {
+            if (good.count(path) > 0) {
+                return;
+            }
+            const std::string quoted = "\"" + path + "\"";
+            const std::size_t at = parallel.find(quoted, from);
+            ASSERT_NE(at, std::string::npos) << path << " not named after offset " << from;
+            EXPECT_EQ(parallel.find(quoted, at + 1), std::string::npos) << path << " twice";
+            const std::size_t lineStart = parallel.rfind('\n', at);
+            const std::size_t begin = lineStart == std::string::npos ? 0 : lineStart + 1;
+            EXPECT_EQ(parallel.compare(begin, 10, "Failed to "), 0)
+                << parallel.substr(begin, parallel.find('\n', at) - begin);
+            from = at + quoted.size();
+            ++failed;
+        });
+        EXPECT_EQ(failed, 36u);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(parallel.begin(), parallel.end(), '\n')),
+                  failed)
+            << parallel;
+        ASSERT_FALSE(parallel.empty());
+        EXPECT_EQ(parallel.back(), '\n');
+
+        // And the whole text is what loading one file after another writes.
+        std::string serial;
+        {
+            SfmlErrors errors;
+            kind.loadOneByOne(dir.path(), folder);
+            serial = errors.Text();
+        }
+        EXPECT_EQ(parallel, serial);
     }
 }

@@ -5,8 +5,6 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <streambuf>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,59 +18,6 @@ template <typename Slot>
 void RunOrdered(std::size_t count, std::vector<Slot>& slots, unsigned workers,
                 const std::function<void(std::size_t, Slot&)>& produce,
                 const std::function<void(std::size_t, Slot&)>& consume);
-
-// While alive, whatever the calling thread's worker writes to SFML's error stream is appended to
-// the string set with CaptureInto; writes from other threads pass through to the stream's
-// original buffer. SFML reports through one global stream: workers thereby never touch the real
-// output, and the calling thread can replay each item's messages in order.
-class ErrorCapture {
-public:
-    ErrorCapture();
-    ~ErrorCapture();
-    ErrorCapture(const ErrorCapture&) = delete;
-    ErrorCapture& operator=(const ErrorCapture&) = delete;
-
-    // Where this thread's messages go from now on; nullptr passes them through.
-    static void CaptureInto(std::string* messages);
-    // Writes text to the original error output.
-    void Replay(const std::string& text);
-
-private:
-    class Buffer : public std::streambuf {
-    public:
-        explicit Buffer(std::streambuf* original) : original_(original) {}
-        std::streambuf* original() const { return original_; }
-
-    protected:
-        int_type overflow(int_type c) override;
-        std::streamsize xsputn(const char* s, std::streamsize n) override;
-        int sync() override;
-
-    private:
-        std::streambuf* original_;
-    };
-
-    Buffer buffer_;
-};
-
-// SFML registers its sound file readers on the first use, without a lock: two threads opening
-// sound files at once for the first time can race there and crash. Call this on the loading
-// thread, while an ErrorCapture is alive, before workers open sound files.
-void RegisterSoundFileReaders();
-
-// While alive, glibc's allocator keeps freed memory for reuse instead of handing it back to the
-// kernel at once. Decoding threads free an image's worth of memory per file; by default their
-// arenas return it (madvise) and fault it in again for the next file, which doubled the CPU
-// time of a start-up. The GL driver does the same per frame with the buffer it copies a large
-// vertex array into. Scopes nest; when the outermost ends, the defaults are back and the kept
-// memory is released.
-class KeepFreedMemory {
-public:
-    KeepFreedMemory();
-    ~KeepFreedMemory();
-    KeepFreedMemory(const KeepFreedMemory&) = delete;
-    KeepFreedMemory& operator=(const KeepFreedMemory&) = delete;
-};
 
 // How many decoding threads to use beside the calling thread.
 unsigned DecodeThreads();

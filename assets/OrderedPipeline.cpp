@@ -1,0 +1,7 @@
+#include "assets/OrderedPipeline.hpp"
+
+#include <algorithm>
+
+unsigned DecodeThreads() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// SFML registers its sound file readers on the first use, without a lock: two threads opening
+// sound files at once for the first time can race there and crash. Call this on the loading
+// thread, while an ErrorCapture is alive, before workers open sound files.
+void RegisterSoundFileReaders();
