@@ -152,9 +152,9 @@ TEST(LoadMusic, AnEntryThatDoesNotOpenAfterATrackLeavesItsIdNotOpen) {
         SCOPED_TRACE(kind.kind);
         TempDir dir;
         fs::create_directories(dir / "Music");
-        constexpr int kIds = 8;
+        constexpr std::size_t kIds = 8;
         std::vector<fs::path> others;
-        for (int i = 0; i < kIds; ++i) {
+        for (std::size_t i = 0; i < kIds; ++i) {
             const std::string name = "Music/t" + std::to_string(i);
             others.push_back(dir / (name + (i % 4 < 2 ? ".a" : ".z")));  // around ".ogg"
             if (i % 2 == 0) {
@@ -174,7 +174,7 @@ TEST(LoadMusic, AnEntryThatDoesNotOpenAfterATrackLeavesItsIdNotOpen) {
         const std::vector<std::string> order = WalkOrder(dir.path(), "Music/");
         int laterThanTrack = 0;
         int earlierThanTrack = 0;
-        for (int i = 0; i < kIds; ++i) {
+        for (std::size_t i = 0; i < kIds; ++i) {
             const std::string id = "Music/t" + std::to_string(i);
             std::size_t track = order.size();
             std::size_t other = order.size();

@@ -176,7 +176,7 @@ TEST(ParallelLoad, MessagesOfManyFailingFilesComeOutWholeOnceAndInWalkOrder) {
         TempDir dir;
         const std::string folder = std::string(kind.folder) + "/";
         std::set<std::string> good;
-        for (int i = 0; i < 48; ++i) {
+        for (std::size_t i = 0; i < 48; ++i) {
             const fs::path path = dir / (folder + "f" + std::to_string(i) + kind.extension);
             switch (i % 4) {
                 case 0:
