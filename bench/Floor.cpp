@@ -19,7 +19,8 @@ std::vector<PackFile> ListPack(const fs::path& root) {
         {"FontsDir", FileKind::Font},      {"TextDir", FileKind::Text},
         {"ScenesDir", FileKind::Text}};
     std::vector<PackFile> files;
-    for (const auto& [key, kind] : order) {
+    for (const auto& [key, entryKind] : order) {
+        const FileKind kind = entryKind;  // a lambda may not capture a structured binding
         WalkAssetFolder(root, settings.at(key), [&](const AssetId&, const std::string& path) {
             if (!IsFolder(path)) {
                 files.push_back({kind, path});

@@ -40,14 +40,19 @@ ensure_packages() {
         "${missing[@]}" >&2
 }
 
+# Options every configure of the scripts passes: warnings fail the build where VAELMOOR_WERROR is
+# ON, as CI sets it (.ci/run); elsewhere they are shown.
+project_cmake_options=(-DVAELMOOR_WERROR="${VAELMOOR_WERROR:-OFF}")
+
 # Configures and builds into $1 with build type $2; further arguments name targets (default: all).
 build_project() {
     local build_dir=$1 build_type=$2
     shift 2
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")
-    cmake -S "$project_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
-    cmake --build "$build_dir" -j"$(nproc)" "${targets[@]}"
+    cmake -S "$project_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" \
+        "${project_cmake_options[@]}" >/dev/null &&
+        cmake --build "$build_dir" -j"$(nproc)" "${targets[@]}"
 }
 
 # OpenAL Soft mixes into nothing in tests, whatever the user's own configuration says.

@@ -6,30 +6,6 @@
 
 namespace fs = std::filesystem;
 
-std::string Quote(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
-std::string FolderPath(const fs::path& root, const std::string& folder) {
-    std::string path = (root / folder).string();
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    return path;
-}
-
-void CheckedTree::Add(const std::string& file, TextPosition at, Severity severity, std::string rule,
-                      std::string message) {
-    result.findings.push_back(
-        {file, at.line, at.column, severity, std::move(message), std::move(rule)});
-}
-
-void CheckedTree::AddAt(const SceneFile& file, const std::string& pointer, Severity severity,
-                        std::string rule, std::string message) {
-    Add(file.path, LocateJsonPointer(file.text, pointer).position, severity, std::move(rule),
-        std::move(message));
-}
-
 namespace {
 
 // The files of one kind folder, in walk order. A folder the game cannot walk stops it at
