@@ -26,3 +26,21 @@ AssetId MakeAssetId(const fs::path& entryPath, const fs::path& root) {
     std::replace(id.begin(), id.end(), '\\', '/');
     return id;
 }
+
+void WalkedFolder::RethrowError() const {
+    if (error) {
+        std::rethrow_exception(error);
+    }
+}
+
+WalkedFolder WalkEntries(const fs::path& root, const fs::path& folder) {
+    WalkedFolder walked;
+    try {
+        WalkAssetFolder(root, folder, [&](const AssetId& id, const std::string& path) {
+            walked.entries.push_back({id, path});
+        });
+    } catch (...) {
+        walked.error = std::current_exception();
+    }
+    return walked;
+}

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The name of an asset: its path relative to the asset root, without its last extension, with
 // "/" as the only separator ("Scenes/main_menu"). Compared byte for byte.
@@ -19,3 +21,23 @@ void WalkAssetFolder(const std::filesystem::path& root, const std::filesystem::p
 // The identifier of an entry: relative to root after both are made weakly canonical (so a link
 // is named by where it leads), last extension removed, backslashes turned into "/".
 AssetId MakeAssetId(const std::filesystem::path& entryPath, const std::filesystem::path& root);
+
+// One entry of a walk: its identifier and its full path.
+struct AssetEntry {
+    AssetId id;
+    std::string path;
+};
+
+// The entries of a walk in walk order, up to where it failed, and its error if it did. Loading
+// what was walked and then rethrowing the error leaves a store as walking and loading one entry
+// at a time would.
+struct WalkedFolder {
+    std::vector<AssetEntry> entries;
+    std::exception_ptr error;
+
+    // Rethrows the walk's error, if it had one.
+    void RethrowError() const;
+};
+
+// WalkAssetFolder over root / folder, its entries collected.
+WalkedFolder WalkEntries(const std::filesystem::path& root, const std::filesystem::path& folder);

@@ -17,30 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Entry {
-    AssetId id;
-    std::string path;
-};
-
-// A walk's entries, up to the point where it failed, and its error if it did. Loading what was
-// walked and then rethrowing leaves the store as walking and loading one entry at a time would.
-struct Walked {
-    std::vector<Entry> entries;
-    std::exception_ptr error;
-};
-
-Walked WalkAll(const fs::path& root, const fs::path& folder) {
-    Walked walked;
-    try {
-        WalkAssetFolder(root, folder, [&](const AssetId& id, const std::string& path) {
-            walked.entries.push_back({id, path});
-        });
-    } catch (...) {
-        walked.error = std::current_exception();
-    }
-    return walked;
-}
-
 // Entries in flight (being decoded, or decoded and waiting for the calling thread): one per core.
 // Each holds a whole decoded image. One more (3.7 MB for a full-window picture) measured no
 // faster: making a texture takes the calling thread far less time than a decode takes a worker.
@@ -68,9 +44,8 @@ struct SoundSlot {
 // Images are decoded on worker threads; textures are made on the calling thread, which owns the
 // OpenGL context, in walk order. That is sf::Texture::loadFromFile split in its two halves, so
 // every entry, collision and message comes out as loading one file after another would give.
-void LoadTextures(std::unordered_map<AssetId, sf::Texture>& textures, const fs::path& root,
-                  const fs::path& folder) {
-    const Walked walked = WalkAll(root, folder);
+void LoadTextureEntries(std::unordered_map<AssetId, sf::Texture>& textures,
+                        const std::vector<AssetEntry>& entries) {
     // The image decoder keeps the reason of its last failure in one global, which every decode
     // writes (probing a PNG as a JPEG fails first): a reason read beside other decodes may be
     // theirs. So a file that fails is loaded again on the calling thread with no decode running,
@@ -80,9 +55,9 @@ void LoadTextures(std::unordered_map<AssetId, sf::Texture>& textures, const fs::
     std::vector<ImageSlot> slots(SlotCount());
     using State = ImageSlot::State;
     RunOrdered<ImageSlot>(
-        walked.entries.size(), slots, DecodeThreads(),
+        entries.size(), slots, DecodeThreads(),
         [&](std::size_t item, ImageSlot& slot) {
-            const std::string& path = walked.entries[item].path;
+            const std::string& path = entries[item].path;
             // A folder or FIFO fails like a bad file, but without handing it to SFML.
             slot.state = State::kSkipped;
             if (IsFolderOrSpecial(path)) {
@@ -97,49 +72,60 @@ void LoadTextures(std::unordered_map<AssetId, sf::Texture>& textures, const fs::
             ErrorCapture::CaptureInto(nullptr);
         },
         [&](std::size_t item, ImageSlot& slot) {
-            sf::Texture& texture = textures[walked.entries[item].id];
+            sf::Texture& texture = textures[entries[item].id];
             if (slot.state == State::kDecoded) {
                 texture.loadFromImage(slot.image);
             } else if (slot.state == State::kLoadOnCaller) {
                 const std::unique_lock<std::shared_mutex> alone(decoding);
-                texture.loadFromFile(walked.entries[item].path);
+                texture.loadFromFile(entries[item].path);
             }
         });
-    if (walked.error) {
-        std::rethrow_exception(walked.error);
+}
+
+void LoadTextures(std::unordered_map<AssetId, sf::Texture>& textures, const fs::path& root,
+                  const fs::path& folder) {
+    const WalkedFolder walked = WalkEntries(root, folder);
+    LoadTextureEntries(textures, walked.entries);
+    walked.RethrowError();
+}
+
+void LoadFontEntries(std::unordered_map<AssetId, sf::Font>& fonts,
+                     const std::vector<AssetEntry>& entries) {
+    for (const AssetEntry& entry : entries) {
+        sf::Font& font = fonts[entry.id];
+        if (IsFolderOrSpecial(entry.path)) {
+            font = sf::Font();  // as a failed load: no face, even over an earlier font
+        } else {
+            font.loadFromFile(entry.path);
+        }
     }
 }
 
 void LoadFonts(std::unordered_map<AssetId, sf::Font>& fonts, const fs::path& root,
                const fs::path& folder) {
-    WalkAssetFolder(root, folder, [&](const AssetId& id, const std::string& filePath) {
-        sf::Font& font = fonts[id];
-        if (IsFolderOrSpecial(filePath)) {
-            font = sf::Font();  // as a failed load: no face, even over an earlier font
-        } else {
-            font.loadFromFile(filePath);
-        }
-    });
+    const WalkedFolder walked = WalkEntries(root, folder);
+    LoadFontEntries(fonts, walked.entries);
+    walked.RethrowError();
 }
+
+namespace {
 
 // Sound files are decoded on worker threads and their samples handed to the buffers on the
 // calling thread, in walk order: sf::SoundBuffer::loadFromFile in two halves. A file without
 // samples is left to loadFromFile itself, so its outcome is its own. A file with fewer samples
 // than its header claims fails like a bad file, leaving an empty buffer: loadFromFile would
 // allocate the claimed count, and a 13 KB WAV file may claim 4 GB.
-void LoadSounds(AudioStore& audio, const fs::path& root, const fs::path& folder) {
-    const Walked walked = WalkAll(root, folder);
-    std::vector<AssetId> ids;
+void LoadSoundBuffers(AudioStore& audio, const std::vector<AssetEntry>& entries) {
     // Buffers copy themselves when the vector grows; room for all of them avoids that.
-    audio.soundBuffers.reserve(audio.soundBuffers.size() + walked.entries.size());
+    audio.soundBuffers.reserve(audio.soundBuffers.size() + entries.size());
     ErrorCapture capture;
     RegisterSoundFileReaders();
     std::vector<SoundSlot> slots(SlotCount());
     using State = SoundSlot::State;
     RunOrdered<SoundSlot>(
-        walked.entries.size(), slots, DecodeThreads(),
+        entries.size(), slots, DecodeThreads(),
         [&](std::size_t item, SoundSlot& slot) {
-            const std::string& path = walked.entries[item].path;
+            const std::string& path = entries[item].path;
             slot.messages.clear();
             slot.state = State::kFailed;
             if (IsFolderOrSpecial(path)) {
@@ -177,7 +163,6 @@ void LoadSounds(AudioStore& audio, const fs::path& root, const fs::path& folder)
         },
         [&](std::size_t item, SoundSlot& slot) {
             audio.soundBuffers.emplace_back();
-            ids.push_back(walked.entries[item].id);
             sf::SoundBuffer& buffer = audio.soundBuffers.back();
             switch (slot.state) {
                 case State::kDecoded:
@@ -186,43 +171,70 @@ void LoadSounds(AudioStore& audio, const fs::path& root, const fs::path& folder)
                                            slot.sampleRate);
                     break;
                 case State::kLoadOnCaller:
-                    buffer.loadFromFile(walked.entries[item].path);
+                    buffer.loadFromFile(entries[item].path);
                     break;
                 case State::kFailed:
                     capture.Replay(slot.messages);
                     break;
             }
         });
-    if (walked.error) {
-        std::rethrow_exception(walked.error);  // before binding, as a walk that stops does
+}
+
+// Bound only once every buffer is in place: until then the vector may reallocate.
+void BindSounds(AudioStore& audio, const std::vector<AssetEntry>& entries) {
+    const std::size_t first = audio.soundBuffers.size() - entries.size();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        audio.sounds[entries[i].id].setBuffer(audio.soundBuffers[first + i]);
     }
-    // Bind only now: until the walk ends the vector may reallocate.
-    const std::size_t first = audio.soundBuffers.size() - ids.size();
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        audio.sounds[ids[i]].setBuffer(audio.soundBuffers[first + i]);
+}
+
+}  // namespace
+
+void LoadSoundEntries(AudioStore& audio, const std::vector<AssetEntry>& entries) {
+    LoadSoundBuffers(audio, entries);
+    BindSounds(audio, entries);
+}
+
+void LoadSounds(AudioStore& audio, const fs::path& root, const fs::path& folder) {
+    const WalkedFolder walked = WalkEntries(root, folder);
+    LoadSoundBuffers(audio, walked.entries);
+    walked.RethrowError();  // before binding, as a walk that stops does
+    BindSounds(audio, walked.entries);
+}
+
+void LoadMusicEntries(AudioStore& audio, const std::vector<AssetEntry>& entries) {
+    for (const AssetEntry& entry : entries) {
+        if (IsFolderOrSpecial(entry.path)) {
+            // As a failed open: a stream that is not open, even over an earlier track. SFML cannot
+            // close a stream, and must not be handed a folder or FIFO; so the entry gets a fresh
+            // one. Nothing refers to a track while loading, so the entry may be replaced.
+            audio.music.erase(entry.id);
+            audio.music[entry.id];
+        } else {
+            audio.music[entry.id].openFromFile(entry.path);
+        }
     }
 }
 
 void LoadMusic(AudioStore& audio, const fs::path& root, const fs::path& folder) {
-    WalkAssetFolder(root, folder, [&](const AssetId& id, const std::string& filePath) {
-        if (IsFolderOrSpecial(filePath)) {
-            // As a failed open: a stream that is not open, even over an earlier track. SFML cannot
-            // close a stream, and must not be handed a folder or FIFO; so the entry gets a fresh
-            // one. Nothing refers to a track while loading, so the entry may be replaced.
-            audio.music.erase(id);
-            audio.music[id];
-        } else {
-            audio.music[id].openFromFile(filePath);
+    const WalkedFolder walked = WalkEntries(root, folder);
+    LoadMusicEntries(audio, walked.entries);
+    walked.RethrowError();
+}
+
+void LoadTextEntries(std::unordered_map<AssetId, std::string>& texts,
+                     const std::vector<AssetEntry>& entries) {
+    for (const AssetEntry& entry : entries) {
+        std::ifstream file;
+        if (OpenTextFile(file, entry.path)) {
+            texts[entry.id] = ReadWholeText(file);
         }
-    });
+    }
 }
 
 void LoadTexts(std::unordered_map<AssetId, std::string>& texts, const fs::path& root,
                const fs::path& folder) {
-    WalkAssetFolder(root, folder, [&](const AssetId& id, const std::string& filePath) {
-        std::ifstream file;
-        if (OpenTextFile(file, filePath)) {
-            texts[id] = ReadWholeText(file);
-        }
-    });
+    const WalkedFolder walked = WalkEntries(root, folder);
+    LoadTextEntries(texts, walked.entries);
+    walked.RethrowError();
 }

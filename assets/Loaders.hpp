@@ -4,34 +4,45 @@
 // and sub-folders alike, under its AssetId, in walk order; a later file with the same id loads
 // into the same entry. A file that does not load never stops the walk: SFML reports it on
 // standard error and the entry stays as the table in each comment says. Walk errors throw
-// std::filesystem::filesystem_error.
+// std::filesystem::filesystem_error, after what was walked is loaded. Each Load...Entries does the
+// loading part alone, over entries of a walk in walk order.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "assets/AssetStore.hpp"
 
 // textures[id].loadFromFile: a failed load leaves a new entry empty, an earlier image unchanged.
 void LoadTextures(std::unordered_map<AssetId, sf::Texture>& textures,
                   const std::filesystem::path& root, const std::filesystem::path& folder);
+void LoadTextureEntries(std::unordered_map<AssetId, sf::Texture>& textures,
+                        const std::vector<AssetEntry>& entries);
 
 // fonts[id].loadFromFile: a failed load leaves a font without a face, even over an earlier one.
 void LoadFonts(std::unordered_map<AssetId, sf::Font>& fonts, const std::filesystem::path& root,
                const std::filesystem::path& folder);
+void LoadFontEntries(std::unordered_map<AssetId, sf::Font>& fonts,
+                     const std::vector<AssetEntry>& entries);
 
 // One buffer per entry, failed ones empty; afterwards each id's sound is bound to the buffer of
-// the last entry with that id.
+// the last entry with that id (not when the walk fails). Appending buffers may move the earlier
+// ones, whose sounds then lose them: load every sound in one call.
 void LoadSounds(AudioStore& audio, const std::filesystem::path& root,
                 const std::filesystem::path& folder);
+void LoadSoundEntries(AudioStore& audio, const std::vector<AssetEntry>& entries);
 
 // music[id].openFromFile: opened for streaming. A failed open, a folder or a special file leaves
 // a stream that is not open and plays nothing, even over an earlier track with the same id.
 void LoadMusic(AudioStore& audio, const std::filesystem::path& root,
                const std::filesystem::path& folder);
+void LoadMusicEntries(AudioStore& audio, const std::vector<AssetEntry>& entries);
 
 // The whole file, CR LF turned into LF. A file that cannot be opened (or a folder) adds nothing.
 void LoadTexts(std::unordered_map<AssetId, std::string>& texts, const std::filesystem::path& root,
                const std::filesystem::path& folder);
+void LoadTextEntries(std::unordered_map<AssetId, std::string>& texts,
+                     const std::vector<AssetEntry>& entries);

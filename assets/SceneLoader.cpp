@@ -19,10 +19,18 @@ bool LoadScene(Scene& scene, const std::string& id, const std::string& filePath,
     return true;
 }
 
+void LoadSceneEntries(std::unordered_map<std::string, Scene>& scenes,
+                      const std::vector<AssetEntry>& entries,
+                      std::unordered_map<std::string, std::string>& texts) {
+    for (const AssetEntry& entry : entries) {
+        LoadScene(scenes[entry.id], entry.id, entry.path, texts);
+    }
+}
+
 void LoadScenes(std::unordered_map<std::string, Scene>& scenes, const std::filesystem::path& root,
                 const std::filesystem::path& folder,
                 std::unordered_map<std::string, std::string>& texts) {
-    WalkAssetFolder(root, folder, [&](const AssetId& id, const std::string& filePath) {
-        LoadScene(scenes[id], id, filePath, texts);
-    });
+    const WalkedFolder walked = WalkEntries(root, folder);
+    LoadSceneEntries(scenes, walked.entries, texts);
+    walked.RethrowError();
 }

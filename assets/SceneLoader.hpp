@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "assets/AssetWalk.hpp"
 #include "scenes/Scene.hpp"
 #include "scenes/SceneReader.hpp"
 
@@ -14,6 +16,11 @@
 void LoadScenes(std::unordered_map<std::string, Scene>& scenes, const std::filesystem::path& root,
                 const std::filesystem::path& folder,
                 std::unordered_map<std::string, std::string>& texts);
+
+// The reading part of LoadScenes, over entries of a walk in walk order.
+void LoadSceneEntries(std::unordered_map<std::string, Scene>& scenes,
+                      const std::vector<AssetEntry>& entries,
+                      std::unordered_map<std::string, std::string>& texts);
 
 // Reads one scene file into scene with ReadScene, appending to its lists. Returns false when the
 // file cannot be opened (a folder or special file counts as one); throws SceneFileError when its
