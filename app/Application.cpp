@@ -47,6 +47,7 @@ void Application::Trace(const char* line) {
 
 void Application::Initialize() {
     Trace("Application::Initialize()\n");
+    ++sceneVersion_;
     for (SceneSprite& sprite : currentScene_->sprites) {
         sprite.sprite.setTexture(assets_.textures[sprite.textureId], false);
     }
@@ -66,6 +67,7 @@ const Scene* Application::FindScene(const std::string& id) const {
 }
 
 void Application::SetCurrentScene(const std::string& id) {
+    ++sceneVersion_;
     currentScene_ = &assets_.scenes[id];
     currentIndex_ = BuildSceneIndex(*currentScene_);
     backgroundTexture_ = &assets_.textures[currentScene_->backgroundId];

@@ -3,7 +3,9 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Vertex.hpp>
+#include <SFML/System/Clock.hpp>
 #include <SFML/Window/Event.hpp>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -12,6 +14,7 @@
 
 #include "app/Frame.hpp"
 #include "app/Navigation.hpp"
+#include "app/Redraw.hpp"
 #include "assets/AssetStore.hpp"
 #include "assets/KeepFreedMemory.hpp"
 #include "assets/Settings.hpp"
@@ -44,8 +47,13 @@ public:
     // alone: lets a tool draw any scene without playing its way there.
     void ShowScene(const std::string& id);
 
-    // The main loop: events, hover, frame, until the window is closed.
+    // The main loop: RunPass until the window is closed.
     void Run();
+
+    // One pass of the main loop: every pending event, the hover state from the mouse, then a
+    // frame if the picture may have changed (MustPresent), or else a sleep to the next frame
+    // time. Never waits for input.
+    void RunPass();
 
     // Draws the current scene into the window and presents it. A DrawScene error leaves as a
     // std::runtime_error "<scene id>: <DrawScene's message>", the original nested in it.
@@ -66,6 +74,8 @@ public:
     const Scene& currentScene() const { return *currentScene_; }
     // The scene's id as looked up, the history and the track playing.
     const PlayState& playState() const { return play_; }
+    // Frames presented so far by RunPass.
+    unsigned long framesPresented() const { return framesPresented_; }
 
 private:
     void Trace(const char* line);
@@ -93,6 +103,14 @@ private:
     // vertex array into every frame, and faulting that memory in again each time cost more than
     // drawing the vertices.
     std::optional<KeepFreedMemory> keepFreedMemory_;
+
+    // What the last frame presented showed, and whether the window may have been damaged since.
+    std::uint64_t sceneVersion_ = 0;  // bumped whenever the scene or what it shows changes
+    std::optional<ShownState> shown_;
+    bool damaged_ = false;
+    sf::Clock sincePresent_;
+    sf::Clock passClock_;
+    unsigned long framesPresented_ = 0;
 
     // Reused each frame, so drawing allocates nothing.
     Frame frame_;

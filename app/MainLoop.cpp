@@ -1,21 +1,56 @@
+#include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Mouse.hpp>
 
 #include "app/Application.hpp"
 #include "app/Hover.hpp"
 
+namespace {
+
+// The pace of the loop, drawn frames or not: the window's frame-rate limit.
+const sf::Time kFrameTime = sf::seconds(1.f / 60.f);
+
+std::vector<bool> HoverFlags(const Scene& scene) {
+    std::vector<bool> flags;
+    flags.reserve(scene.buttons.size());
+    for (const SceneButton& button : scene.buttons) {
+        flags.push_back(button.hovered);
+    }
+    return flags;
+}
+
+}  // namespace
+
 void Application::Run() {
     Trace("Application::Run()\n");
     while (window_.isOpen()) {
-        sf::Event event;
-        while (window_.pollEvent(event)) {
-            HandleEvent(event);
-        }
-        UpdateHover(sf::Mouse::getPosition(window_));
-        Render();
+        RunPass();
+    }
+}
+
+void Application::RunPass() {
+    passClock_.restart();
+    sf::Event event;
+    while (window_.pollEvent(event)) {
+        HandleEvent(event);
+    }
+    UpdateHover(sf::Mouse::getPosition(window_));
+    ShownState now{sceneVersion_, HoverFlags(*currentScene_)};
+    if (MustPresent(shown_, now, damaged_, sincePresent_.getElapsedTime())) {
+        Render();  // presenting waits for the frame-rate limit
+        shown_ = std::move(now);
+        damaged_ = false;
+        sincePresent_.restart();
+        ++framesPresented_;
+    } else {
+        // As long as a presented frame would take: input is looked at as often as before.
+        sf::sleep(kFrameTime - passClock_.getElapsedTime());
     }
 }
 
 void Application::HandleEvent(const sf::Event& event) {
+    if (DamagesWindow(event.type)) {
+        damaged_ = true;
+    }
     std::optional<PlayInput> input;
     switch (event.type) {
         case sf::Event::Closed:
