@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Window/Mouse.hpp>
 
 #include "assets/Files.hpp"
 #include "scenes/FixedNames.hpp"
@@ -13,6 +14,9 @@ Application::Application(Settings settings, AppEnvironment environment)
       audio_(environment.audio) {
     Trace("Application::Application()\n");
     window_.setFramerateLimit(60);
+    if (!environment.load) {
+        return;
+    }
 
     {
         const std::filesystem::path loadingPath =
@@ -59,6 +63,16 @@ void Application::Initialize() {
 void Application::ShowScene(const std::string& id) {
     SetCurrentScene(id);
     Initialize();
+}
+
+void Application::StartAt(const std::string& id) {
+    Carry(StartStepAt(id, [this](const std::string& name) { return FindScene(name); }));
+}
+
+void Application::Refresh(bool restartTrack) {
+    Carry(RefreshStep(play_, [this](const std::string& id) { return FindScene(id); },
+                      restartTrack));
+    UpdateHover(sf::Mouse::getPosition(window_));
 }
 
 const Scene* Application::FindScene(const std::string& id) const {

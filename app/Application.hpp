@@ -7,6 +7,7 @@
 #include <SFML/Window/Event.hpp>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,6 +26,9 @@ struct AppEnvironment {
     std::filesystem::path assetRoot;  // the game's: the folder "Assets" beside the program
     std::ostream* trace = nullptr;    // receives the trace lines; nullptr drops them
     bool audio = true;  // false: no sound or track is loaded or played; no audio device is opened
+    // false: the constructor loads nothing and starts nothing; the one who made the Application
+    // fills store() and calls StartAt (the live preview, which loads what it can of a tree).
+    bool load = true;
 };
 
 // The running game: the window, every asset, the scene on show and the way back. The rules of
@@ -47,13 +51,33 @@ public:
     // alone: lets a tool draw any scene without playing its way there.
     void ShowScene(const std::string& id);
 
+    // Starts play on the scene under id with an empty history: it becomes current, is prepared,
+    // and its track starts (StartStepAt).
+    void StartAt(const std::string& id);
+
+    // For a tool that changes assets between passes (the live preview): the store, to change in
+    // place. Entries must stay where they are (sprites, texts and the current scene point into
+    // them); afterwards call Refresh.
+    AssetStore& store() { return assets_; }
+
+    // After the store changed: the current scene is looked up and prepared again, the hover
+    // state taken from the mouse, and the music follows (RefreshStep); restartTrack: the file of
+    // the track playing changed.
+    void Refresh(bool restartTrack);
+
+    // Drawn over every frame of the scene before it is presented, by a tool (the live preview's
+    // panels). Invalidate makes the next pass present a frame, for when it changes.
+    using Overlay = std::function<void(sf::RenderTarget&)>;
+    void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+    void Invalidate() { damaged_ = true; }
+
     // The main loop: RunPass until the window is closed.
     void Run();
 
     // One pass of the main loop: every pending event, the hover state from the mouse, then a
     // frame if the picture may have changed (MustPresent), or else a sleep to the next frame
-    // time. Never waits for input.
-    void RunPass();
+    // time. Never waits for input. observe, if given, sees every event before the game does.
+    void RunPass(const std::function<void(const sf::Event&)>& observe = {});
 
     // Draws the current scene into the window and presents it. A DrawScene error leaves as a
     // std::runtime_error "<scene id>: <DrawScene's message>", the original nested in it.
@@ -111,6 +135,8 @@ private:
     sf::Clock sincePresent_;
     sf::Clock passClock_;
     unsigned long framesPresented_ = 0;
+
+    Overlay overlay_;
 
     // Reused each frame, so drawing allocates nothing.
     Frame frame_;

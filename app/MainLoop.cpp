@@ -27,10 +27,13 @@ void Application::Run() {
     }
 }
 
-void Application::RunPass() {
+void Application::RunPass(const std::function<void(const sf::Event&)>& observe) {
     passClock_.restart();
     sf::Event event;
     while (window_.pollEvent(event)) {
+        if (observe) {
+            observe(event);
+        }
         HandleEvent(event);
     }
     UpdateHover(sf::Mouse::getPosition(window_));

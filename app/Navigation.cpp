@@ -51,6 +51,29 @@ PlayStep StartStep(const SceneLookup& scenes) {
     return step;
 }
 
+PlayStep StartStepAt(const std::string& id, const SceneLookup& scenes) {
+    PlayStep step;
+    step.moved = true;
+    step.scene = id;
+    step.initialize = true;
+    step.start = Find(scenes, id).musicId;
+    return step;
+}
+
+PlayStep RefreshStep(const PlayState& state, const SceneLookup& scenes, bool restartTrack) {
+    PlayStep step;
+    step.moved = true;
+    step.scene = state.scene;
+    step.initialize = true;
+    const Scene& scene = Find(scenes, state.scene);
+    SwitchMusic(state.track, scene, step);
+    if (restartTrack && !state.track.empty() && state.track == scene.musicId) {
+        step.stop = state.track;
+        step.start = state.track;
+    }
+    return step;
+}
+
 PlayStep Navigate(const PlayState& state, const SceneLookup& scenes, const PlayInput& input) {
     const Scene& old = Find(scenes, state.scene);
     PlayStep step;

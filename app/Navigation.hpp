@@ -54,6 +54,16 @@ using SceneLookup = std::function<const Scene*(const std::string& id)>;
 // The start of a game: "Scenes/main_menu" becomes current and its track starts.
 PlayStep StartStep(const SceneLookup& scenes);
 
+// The start of a game on scene id, with nothing left behind yet: it becomes current and is
+// prepared, and its track starts.
+PlayStep StartStepAt(const std::string& id, const SceneLookup& scenes);
+
+// After the current scene's files changed (the live preview): it is looked up and prepared again,
+// the history stays, and the music follows the scene as a move would: the track playing goes on
+// unless the scene now names another, or restartTrack says its own file changed (then it starts
+// again from the beginning).
+PlayStep RefreshStep(const PlayState& state, const SceneLookup& scenes, bool restartTrack);
+
 // What input does in state:
 // - Escape does nothing on "Scenes/main_menu"; on "Scenes/escape" it goes back to the last scene
 //   left, as it was (no Initialize, music and history untouched); elsewhere it records the scene

@@ -38,6 +38,9 @@ void Application::Render() {
         // The error names a sprite only; the scene it is missing from leads to the file to mend.
         std::throw_with_nested(std::runtime_error(currentScene_->id + ": " + error.what()));
     }
+    if (overlay_) {
+        overlay_(window_);
+    }
     window_.display();
 }
 

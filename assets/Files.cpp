@@ -1,5 +1,7 @@
 #include "assets/Files.hpp"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <sstream>
 #include <system_error>
@@ -36,4 +38,24 @@ std::string ReadWholeText(std::ifstream& file) {
     }
     text.resize(out);
     return text;
+}
+
+bool FileStamp::operator==(const FileStamp& other) const {
+    return exists == other.exists && folder == other.folder && size == other.size &&
+           modifiedNs == other.modifiedNs && inode == other.inode;
+}
+
+FileStamp StampOf(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        return {};
+    }
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.folder = S_ISDIR(status.st_mode);
+    stamp.size = static_cast<std::uintmax_t>(status.st_size);
+    stamp.modifiedNs = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 +
+                       static_cast<std::int64_t>(status.st_mtim.tv_nsec);
+    stamp.inode = static_cast<std::uint64_t>(status.st_ino);
+    return stamp;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -19,3 +20,18 @@ bool OpenTextFile(std::ifstream& file, const std::string& path);
 
 // The whole content of an open stream, with every CR LF turned into LF.
 std::string ReadWholeText(std::ifstream& file);
+
+// What tells one version of a file from the next without reading it: whether it is there, what
+// it is, its size, its modification time to the nanosecond and its inode (a file renamed over it
+// is another file). Following links.
+struct FileStamp {
+    bool exists = false;
+    bool folder = false;
+    std::uintmax_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::uint64_t inode = 0;
+
+    bool operator==(const FileStamp& other) const;
+    bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+FileStamp StampOf(const std::string& path);

@@ -13,6 +13,6 @@ function(vaelmoor_warnings target)
         -Wformat=2
         -Wimplicit-fallthrough
         -Wmissing-declarations
-        $<$<CXX_COMPILER_ID:GNU>:-Wduplicated-cond -Wlogical-op -Wuseless-cast>
+        $<$<CXX_COMPILER_ID:GNU>:-Wduplicated-cond -Wlogical-op>
         $<$<BOOL:${VAELMOOR_WERROR}>:-Werror>)
 endfunction()

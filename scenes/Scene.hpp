@@ -40,6 +40,8 @@ struct SceneTextBox {
     std::string spriteId;
     std::string fontId;
     sf::Text text;
+    // The text identifier ("mdFile") the string was copied from; empty for an inline "text".
+    std::string textId;
 };
 
 // Where each name of a scene leads, resolved once so that a frame needs no string search.

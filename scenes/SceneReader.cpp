@@ -188,12 +188,19 @@ void ReadSceneJson(Scene& scene, const std::string& id, const Node& root,
         if (element.Contains("fontSize")) {
             size = ReadFontSize(element["fontSize"]);
         }
-        std::string content = element.Contains("text") ? ReadString(element["text"])
-                                                       : texts[ReadString(element["mdFile"])];
+        std::string textId;
+        std::string content;
+        if (element.Contains("text")) {
+            content = ReadString(element["text"]);
+        } else {
+            textId = ReadString(element["mdFile"]);
+            content = texts[textId];
+        }
         sf::Text text;
         text.setCharacterSize(size);
         text.setString(DecodeUtf8(content));
         scene.textboxes.emplace_back(std::move(spriteId), std::move(fontId), std::move(text));
+        scene.textboxes.back().textId = std::move(textId);
     });
 }
 

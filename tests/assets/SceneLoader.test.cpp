@@ -128,6 +128,7 @@ TEST_F(SceneLoaderTest, ReadsWhatAWellFormedFileSays) {
              EXPECT_EQ(s.textboxes[0].text.getCharacterSize(), 30u);
              EXPECT_EQ(Chars(s.textboxes[0].text), "Play");
              EXPECT_EQ(Chars(s.textboxes[1].text), "Both");
+             EXPECT_EQ(s.textboxes[1].textId, "") << "the inline text wins";
              EXPECT_EQ(s.textboxes[1].fontId, "Fonts/Other");
              EXPECT_EQ(s.textboxes[1].text.getCharacterSize(), 24u);
          }},
@@ -136,7 +137,10 @@ TEST_F(SceneLoaderTest, ReadsWhatAWellFormedFileSays) {
          [](const Scene& s) { EXPECT_EQ(s.textboxes.at(0).text.getCharacterSize(), 1024u); }},
         {"mdFile text, with its line breaks",
          WithHead(R"("textboxes": [{"spriteId": "a", "mdFile": "Text/intro"}])"),
-         [](const Scene& s) { EXPECT_EQ(Chars(s.textboxes.at(0).text), "Line one\nLine two"); }},
+         [](const Scene& s) {
+             EXPECT_EQ(Chars(s.textboxes.at(0).text), "Line one\nLine two");
+             EXPECT_EQ(s.textboxes.at(0).textId, "Text/intro");
+         }},
         {"UTF-8 decoded: one character per accent",
          WithHead(R"("textboxes": [{"spriteId": "a", "text": "Caf\u00e9 \u00e0 la lande"}])"),
          [](const Scene& s) {

@@ -21,7 +21,7 @@ std::vector<Entry> WalkKind(CheckedTree& tree, const std::string& folder) {
     try {
         WalkAssetFolder(tree.root, folder, [&](const AssetId& id, const std::string& path) {
             // Sub-folders are entries too, but no reference can use what they leave.
-            if (!IsFolder(path)) {
+            if (!IsFolder(path) && !(tree.options.skip && tree.options.skip(path))) {
                 entries.push_back({id, path});
                 ++tree.result.fileCount;
             }
@@ -44,8 +44,8 @@ void CheckLoadingImage(CheckedTree& tree, const std::string& folder) {
 
 }  // namespace
 
-CheckResult CheckAssetTree(const fs::path& root) {
-    CheckedTree tree(root);
+CheckResult CheckAssetTree(const fs::path& root, const CheckOptions& options) {
+    CheckedTree tree(root, options);
     const Settings settings = DefaultSettings();
     for (const char* key : {"SpritesDir", "BackgroundsDir", "SoundsDir", "MusicDir", "FontsDir",
                             "TextDir", "ScenesDir"}) {

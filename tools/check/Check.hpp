@@ -5,7 +5,12 @@
 #include <map>
 #include <vector>
 
+#include <SFML/System/Vector2.hpp>
+#include <functional>
+#include <string>
+
 #include "assets/AssetWalk.hpp"
+#include "assets/Files.hpp"
 #include "scenes/Scene.hpp"
 #include "tools/check/Finding.hpp"
 
@@ -16,7 +21,25 @@ struct CheckResult {
     std::map<AssetId, Scene> scenes;
 };
 
+// What one check keeps for the next: how each file decoded, by path, with the stamp of the file
+// it was, so that a check after a few changes decodes only those.
+struct CheckCache {
+    struct Decoding {
+        FileStamp stamp;
+        bool ok = false;
+        std::string reason;
+        sf::Vector2u size;
+    };
+    std::map<std::string, Decoding> decoded;
+};
+
+struct CheckOptions {
+    // Files left out of the tree, as if they were not there (the live preview's editor files).
+    std::function<bool(const std::string& path)> skip;
+    CheckCache* cache = nullptr;
+};
+
 // Reads the asset tree at root the way the game would, with the folders of DefaultSettings, and
 // reports everything that would stop, crash or mislead the game. Decodes every image, font and
 // sound without opening a window or an audio device. Never throws for the tree's content.
-CheckResult CheckAssetTree(const std::filesystem::path& root);
+CheckResult CheckAssetTree(const std::filesystem::path& root, const CheckOptions& options = {});

@@ -30,6 +30,21 @@ Decoded LoadQuietly(const std::function<bool()>& load) {
     return decoded;
 }
 
+// The decoding of path, from the cache while the file is the one decoded before.
+Decoded DecodeCached(CheckCache* cache, const std::string& path, const Decoder& decode) {
+    if (cache == nullptr) {
+        return decode(path);
+    }
+    const FileStamp stamp = StampOf(path);
+    const auto known = cache->decoded.find(path);
+    if (known != cache->decoded.end() && known->second.stamp == stamp) {
+        return {known->second.ok, known->second.reason, known->second.size};
+    }
+    Decoded decoded = decode(path);
+    cache->decoded[path] = {stamp, decoded.ok, decoded.reason, decoded.size};
+    return decoded;
+}
+
 }  // namespace
 
 // The media library is never handed a folder or a special file, as the game's loaders never do:
@@ -61,7 +76,7 @@ void DecodeKind(CheckedTree& tree, const std::vector<Entry>& entries, KnownMap& 
                 const std::string& kind, const Decoder& decode) {
     std::map<AssetId, std::vector<Known>> byId;
     for (const Entry& entry : entries) {
-        const Decoded decoded = decode(entry.path);
+        const Decoded decoded = DecodeCached(tree.options.cache, entry.path, decode);
         if (!decoded.ok) {
             const std::string article = kind == "image" ? "an " : kind == "music" ? "" : "a ";
             tree.Add(entry.path, {}, Severity::kWarning, "bad-" + kind,

@@ -54,7 +54,8 @@ struct SceneRecord {
 };
 
 struct CheckedTree {
-    explicit CheckedTree(std::filesystem::path folder) : root(std::move(folder)) {}
+    CheckedTree(std::filesystem::path folder, const CheckOptions& checkOptions)
+        : root(std::move(folder)), options(checkOptions) {}
 
     void Add(const std::string& file, TextPosition at, Severity severity, std::string rule,
              std::string message);
@@ -63,6 +64,7 @@ struct CheckedTree {
                std::string rule, std::string message);
 
     std::filesystem::path root;
+    const CheckOptions& options;
     CheckResult result;
     std::map<std::string, std::vector<Entry>> walks;  // files only, by settings key
     KnownMap textures, sounds, music, fonts, texts;

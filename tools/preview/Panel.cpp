@@ -1,0 +1,171 @@
+#include "tools/preview/Panel.hpp"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <algorithm>
+#include <sstream>
+
+#include "scenes/FixedNames.hpp"
+
+extern const unsigned char kPanelFont[];
+extern const std::size_t kPanelFont_size;
+
+namespace {
+
+constexpr unsigned kTitleSize = 20;
+constexpr unsigned kBodySize = 16;
+constexpr float kMargin = 40.f;
+constexpr float kPadding = 16.f;
+constexpr float kStatusHeight = 30.f;
+
+const sf::Color kBacking(0, 0, 0, 215);
+const sf::Color kErrorColour(255, 175, 170);
+const sf::Color kWarningColour(255, 215, 120);
+const sf::Color kBorderColour(220, 60, 60);
+const sf::Color kListBorderColour(170, 170, 170);
+
+sf::Text Line(const sf::Font& font, const std::string& utf8, unsigned size, sf::Color colour) {
+    sf::Text text(sf::String::fromUtf8(utf8.begin(), utf8.end()), font, size);
+    text.setFillColor(colour);
+    return text;
+}
+
+std::string Plural(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+Panel::Panel() {
+    font_.loadFromMemory(kPanelFont, kPanelFont_size);
+}
+
+void Panel::Show(std::vector<Finding> findings, const std::filesystem::path& root) {
+    const std::string base = root.lexically_normal().parent_path().string();
+    for (Finding& finding : findings) {
+        if (!base.empty() && finding.file.rfind(base + "/", 0) == 0) {
+            finding.file = finding.file.substr(base.size() + 1);
+        }
+    }
+    findings_ = std::move(findings);
+    errors_ = static_cast<std::size_t>(
+        std::count_if(findings_.begin(), findings_.end(),
+                      [](const Finding& f) { return f.severity == Severity::kError; }));
+}
+
+std::vector<std::string> Panel::Wrap(const std::string& text, float width, unsigned size) const {
+    auto fits = [&](const std::string& candidate) {
+        return Line(font_, candidate, size, sf::Color::White).getLocalBounds().width <= width;
+    };
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.empty()) {
+            lines.push_back(line);
+            line.clear();
+        }
+        // A word wider than the line (a long path) is cut where it must be.
+        while (!fits(word)) {
+            std::size_t cut = word.size() - 1;
+            while (cut > 1 && !fits(word.substr(0, cut))) {
+                --cut;
+            }
+            lines.push_back(word.substr(0, cut));
+            word = word.substr(cut);
+        }
+        line = word;
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void Panel::DrawBox(sf::RenderTarget& target, const std::string& title,
+                    const std::vector<const Finding*>& shown) const {
+    const float width = static_cast<float>(kWindowWidth) - 2.f * kMargin;
+    const float bottom = static_cast<float>(kWindowHeight) - kStatusHeight - 10.f;
+    const float textWidth = width - 2.f * kPadding;
+    const float titleHeight = font_.getLineSpacing(kTitleSize) + 8.f;
+    const float lineHeight = font_.getLineSpacing(kBodySize);
+    const auto room =
+        static_cast<std::size_t>((bottom - kMargin - 2.f * kPadding - titleHeight) / lineHeight);
+
+    std::vector<std::pair<std::string, sf::Color>> lines;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const Finding& finding = *shown[i];
+        const sf::Color colour =
+            finding.severity == Severity::kError ? kErrorColour : kWarningColour;
+        const std::vector<std::string> wrapped = Wrap(FormatFinding(finding), textWidth, kBodySize);
+        if (lines.size() + wrapped.size() > room) {
+            lines.emplace_back("... and " + std::to_string(shown.size() - i) +
+                                   " more (vaelmoor-check lists them all)",
+                               sf::Color::White);
+            break;
+        }
+        for (const std::string& part : wrapped) {
+            lines.emplace_back(part, colour);
+        }
+    }
+
+    const float height =
+        2.f * kPadding + titleHeight + static_cast<float>(lines.size()) * lineHeight;
+    sf::RectangleShape box({width, height});
+    box.setPosition(kMargin, kMargin);
+    box.setFillColor(kBacking);
+    box.setOutlineThickness(2.f);
+    box.setOutlineColor(errors_ > 0 ? kBorderColour : kListBorderColour);
+    target.draw(box);
+
+    sf::Text heading =
+        Line(font_, title, kTitleSize, errors_ > 0 ? kErrorColour : sf::Color::White);
+    heading.setPosition(kMargin + kPadding, kMargin + kPadding);
+    target.draw(heading);
+    float y = kMargin + kPadding + titleHeight;
+    for (const auto& [text, colour] : lines) {
+        sf::Text line = Line(font_, text, kBodySize, colour);
+        line.setPosition(kMargin + kPadding, y);
+        target.draw(line);
+        y += lineHeight;
+    }
+}
+
+void Panel::Draw(sf::RenderTarget& target) const {
+    std::vector<const Finding*> shown;
+    for (const Finding& finding : findings_) {
+        if (list_ || finding.severity == Severity::kError) {
+            shown.push_back(&finding);
+        }
+    }
+    if (errors_ > 0 || (list_ && !shown.empty())) {
+        const std::string title =
+            errors_ > 0 ? Plural(errors_, "error", "errors") + " would stop the game. What " +
+                              (errors_ == 1 ? "it is" : "they are") +
+                              " about stays as last loaded until the file is fixed."
+                        : "Every finding (F1 hides them)";
+        DrawBox(target, title, shown);
+    }
+    const std::size_t warnings = findings_.size() - errors_;
+    if (warnings == 0) {
+        return;
+    }
+    const float top = static_cast<float>(kWindowHeight) - kStatusHeight;
+    sf::RectangleShape strip({static_cast<float>(kWindowWidth), kStatusHeight});
+    strip.setPosition(0.f, top);
+    strip.setFillColor(kBacking);
+    target.draw(strip);
+    sf::Text status = Line(font_,
+                           Plural(warnings, "warning", "warnings") +
+                               (list_ ? ": F1 hides the list" : ": F1 lists them"),
+                           kBodySize, kWarningColour);
+    status.setPosition(kMargin / 2.f,
+                       top + (kStatusHeight - font_.getLineSpacing(kBodySize)) / 2.f);
+    target.draw(status);
+}

@@ -1,0 +1,138 @@
+#include "tools/preview/Preview.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+#include "tools/preview/EditorFiles.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+std::string Fixed(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+}  // namespace
+
+PreviewSession::PreviewSession(const fs::path& root, const std::string& sceneId, std::ostream& out,
+                               std::ostream& err)
+    : root_(root),
+      out_(out),
+      err_(err),
+      app_(DefaultSettings(), AppEnvironment{root, nullptr, true, false}),
+      watcher_(root),
+      loader_(root, DefaultSettings()) {
+    app_.SetOverlay([this](sf::RenderTarget& target) { panel_.Draw(target); });
+    const auto start = std::chrono::steady_clock::now();
+    const TreeUpdate update = loader_.Update(app_.store(), true);
+    app_.StartAt(sceneId);
+    ++reloads_;
+    Report("loaded", update, MillisecondsSince(start));
+    out_ << "watching " << loader_.root().string()
+         << "; F5 reloads everything, F1 lists every finding" << std::endl;
+    Check();
+}
+
+void PreviewSession::Run() {
+    while (app_.window().isOpen()) {
+        try {
+            Pass();
+        } catch (const std::exception& error) {
+            // Content is checked before it is shown; whatever slips through is said, not fatal.
+            if (error.what() != lastFailure_) {
+                lastFailure_ = error.what();
+                err_ << "vaelmoor-preview: " << lastFailure_ << std::endl;
+            }
+        }
+    }
+}
+
+void PreviewSession::Pass() {
+    app_.RunPass([this](const sf::Event& event) {
+        if (event.type != sf::Event::KeyPressed) {
+            return;
+        }
+        if (event.key.code == sf::Keyboard::F5) {
+            reloadAll_ = true;
+        } else if (event.key.code == sf::Keyboard::F1) {
+            panel_.ToggleList();
+            app_.Invalidate();
+        }
+    });
+    watcher_.Poll();
+    if (reloadAll_) {
+        reloadAll_ = false;
+        watcher_.TakeSettled(TreeWatcher::Clock::now() + TreeWatcher::kQuiet);  // covered
+        Reload(true);
+    } else if (const auto batch = watcher_.TakeSettled()) {
+        Reload(batch->rescan, batch->paths);
+    }
+}
+
+void PreviewSession::Reload(bool everything, const std::set<std::string>& touched) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string playing = app_.playState().track;
+    const TreeUpdate update = loader_.Update(app_.store(), everything, touched);
+    ++reloads_;
+    if (update.Changed() || everything) {
+        app_.Refresh(!playing.empty() && update.music.count(playing) > 0);
+        Report("reloaded", update, MillisecondsSince(start));
+    }
+    Check();
+}
+
+void PreviewSession::Report(const std::string& what, const TreeUpdate& update,
+                            double milliseconds) {
+    std::string files;
+    const std::size_t shown = std::min<std::size_t>(update.files.size(), 3);
+    for (std::size_t i = 0; i < shown; ++i) {
+        files += (i > 0 ? ", " : ": ") + update.files[i];
+    }
+    if (update.files.size() > shown) {
+        files += " and " + std::to_string(update.files.size() - shown) + " more";
+    }
+    out_ << what << " " << update.files.size() << (update.files.size() == 1 ? " file" : " files")
+         << " in " << Fixed(milliseconds, 0) << " ms" << files;
+    const std::string& track = app_.playState().track;
+    const auto music = app_.assets().audio.music.find(track);
+    if (!track.empty() && music != app_.assets().audio.music.end()) {
+        out_ << "; music " << track << " at "
+             << Fixed(static_cast<double>(music->second.getPlayingOffset().asSeconds()), 2) << " s";
+    }
+    out_ << std::endl;
+}
+
+void PreviewSession::Check() {
+    CheckOptions options;
+    options.skip = [](const std::string& path) {
+        return IsEditorFile(fs::path(path).filename().string());
+    };
+    options.cache = &cache_;
+    CheckResult result = CheckAssetTree(root_, options);
+    std::set<std::string> lines;
+    for (const Finding& finding : result.findings) {
+        const std::string line = FormatFinding(finding);
+        if (!reported_.count(line)) {
+            err_ << line << '\n';
+        }
+        lines.insert(line);
+    }
+    reported_ = std::move(lines);
+    const std::string summary = FormatSummary(result.findings, result.fileCount);
+    if (summary != summary_) {
+        err_ << summary << '\n';
+        summary_ = summary;
+    }
+    err_.flush();
+    panel_.Show(std::move(result.findings), root_);
+    app_.Invalidate();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "app/Application.hpp"
+#include "tools/check/Check.hpp"
+#include "tools/preview/Panel.hpp"
+#include "tools/preview/TreeLoader.hpp"
+#include "tools/preview/Watcher.hpp"
+
+// The live preview: the game's own Application on an asset tree, which reloads what changes on
+// disk (TreeWatcher, TreeLoader), checks the tree after every reload (vaelmoor-check's library)
+// and draws what would stop the game over its picture (Panel). F5 reloads everything, F1 lists
+// every finding. Content never ends it: only closing the window or reaching the exit scene does.
+class PreviewSession {
+public:
+    // Opens the game's window, loads what it can of the tree at root and starts play on sceneId
+    // with an empty history. Reload reports go to out, the checker's findings to err. Throws
+    // std::system_error when the tree cannot be watched.
+    PreviewSession(const std::filesystem::path& root, const std::string& sceneId, std::ostream& out,
+                   std::ostream& err);
+
+    // Plays until the window is closed.
+    void Run();
+
+    // One pass of play, then the reload of what changed if the tree has been quiet long enough.
+    void Pass();
+
+    // Reloads now: everything, or what changed since the last reload (with touched looked at
+    // whatever their stamps say). Then the current scene shows again and the tree is checked.
+    void Reload(bool everything, const std::set<std::string>& touched = {});
+
+    const Application& app() const { return app_; }
+    const Panel& panel() const { return panel_; }
+    unsigned reloads() const { return reloads_; }
+
+private:
+    void Check();
+    void Report(const std::string& what, const TreeUpdate& update, double milliseconds);
+
+    std::filesystem::path root_;
+    std::ostream& out_;
+    std::ostream& err_;
+    Application app_;
+    TreeWatcher watcher_;
+    TreeLoader loader_;
+    CheckCache cache_;
+    Panel panel_;
+    std::set<std::string> reported_;  // finding lines printed and still standing
+    std::string summary_;
+    bool reloadAll_ = false;
+    unsigned reloads_ = 0;
+    std::string lastFailure_;
+};

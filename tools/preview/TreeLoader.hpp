@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "assets/AssetStore.hpp"
+#include "assets/AssetWalk.hpp"
+#include "assets/Files.hpp"
+#include "assets/Settings.hpp"
+
+// What one update of the store brought in.
+struct TreeUpdate {
+    std::vector<std::string> files;  // changed, added or removed, relative to the root, sorted
+    std::set<AssetId> textures, fonts, texts, music, scenes;  // ids loaded again
+    bool sounds = false;                                      // every sound loaded again
+    // What the game would stop on, kept out of the store: a scene file that does not read or
+    // whose text box has no sprite (its scene keeps its last good version), a folder that cannot
+    // be walked (what was walked of it is loaded). By path; holds every such problem of the tree.
+    std::map<std::string, std::string> problems;
+
+    bool Changed() const { return !files.empty(); }
+};
+
+// Loads an asset tree into a store, and afterwards only what changed, with the game's walk,
+// identifier rule, loaders and collision rules: after an update the store holds what a fresh
+// start on the tree would, but for what the game would stop on (TreeUpdate::problems). Editor
+// files (IsEditorFile) are not part of the tree.
+class TreeLoader {
+public:
+    TreeLoader(std::filesystem::path root, Settings settings);
+
+    // Brings store up to date: every file the first time or when everything is asked for, else
+    // the files whose stamp changed, those added and removed, and touched (paths named by the
+    // watcher, looked at whatever their stamp says). An id is loaded again from all its files,
+    // in walk order; a scene again also when a text it copies changed. An id whose files are
+    // all gone is emptied, as the game leaves an id that names nothing.
+    TreeUpdate Update(AssetStore& store, bool everything,
+                      const std::set<std::string>& touched = {});
+
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    struct Kind {
+        std::vector<AssetEntry> entries;
+        std::map<std::string, FileStamp> stamps;  // by path
+        bool walked = false;
+    };
+
+    void ReadScenes(AssetStore& store, const std::set<AssetId>& ids, TreeUpdate& update);
+
+    std::filesystem::path root_;  // canonical: the paths the watcher names
+    Settings settings_;
+    std::map<std::string, Kind> kinds_;  // by settings key
+    std::map<std::string, std::string> problems_;
+};
