@@ -15,6 +15,7 @@ Application::Application(Settings settings, AppEnvironment environment)
     Trace("Application::Application()\n");
     window_.setFramerateLimit(60);
     if (!environment.load) {
+        keepFreedMemory_.emplace();  // whoever loads decodes on threads too
         return;
     }
 

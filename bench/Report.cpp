@@ -1,7 +1,8 @@
 // Turns the benchmark outputs into the figures: each the game's median against its floor's
 // median from the same run, the ratio and its target. Prints a Markdown table, writes the figures
 // as JSON and the frame curve as a gnuplot data file.
-// Usage: vaelmoor-bench-report [--load=FILE] [--frame=FILE] [--startup=LABEL=FILE ...]
+// Usage: vaelmoor-bench-report [--load=FILE] [--frame=FILE] [--reload=FILE]
+//            [--startup=LABEL=FILE ...]
 //            --json=OUT --plot-data=OUT [--commit=TEXT] [--date=TEXT]
 // --load and --frame are Google Benchmark JSON outputs with repetitions; --startup files come
 // from vaelmoor-bench-startup.
@@ -95,7 +96,7 @@ std::string Format(double value, int decimals) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string loadPath, framePath, jsonPath, plotPath, commit, date;
+    std::string loadPath, framePath, reloadPath, jsonPath, plotPath, commit, date;
     std::vector<std::pair<std::string, std::string>> startups;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -106,6 +107,8 @@ int main(int argc, char** argv) {
             loadPath = value;
         } else if (key == "--frame") {
             framePath = value;
+        } else if (key == "--reload") {
+            reloadPath = value;
         } else if (key == "--json") {
             jsonPath = value;
         } else if (key == "--plot-data") {
@@ -141,6 +144,25 @@ int main(int argc, char** argv) {
                     {"floor_process_cpu_ms", BenchMedian(load, "load/floor", "cpu_time").value()}};
                 figures.push_back({"Load: LoadAll vs serial SFML loaders", "ms", "wall", *ours,
                                    *floor, 0.75, details});
+            }
+        }
+        if (!reloadPath.empty()) {
+            const json reload = ReadJson(reloadPath);
+            const auto ours = BenchMedian(reload, "reload/ours/iterations:5", "real_time");
+            const auto all = BenchMedian(reload, "reload/loadall/iterations:5", "real_time");
+            const auto watched =
+                BenchMedian(reload, "reload/with_watcher/iterations:5", "real_time");
+            if (ours && all) {
+                figures.push_back(
+                    {"Preview: one scene file saved to its new frame, vs LoadAll of the "
+                     "load pack",
+                     "ms", "wall", *ours, *all, 0.05});
+            }
+            if (watched && all) {
+                figures.push_back(
+                    {"Preview: the same, found by the watcher (100 ms of quiet "
+                     "included), vs LoadAll",
+                     "ms", "wall", *watched, *all, 0});
             }
         }
         // sprites -> {own ours, own floor, shared ours, shared floor}, in ms of main-thread CPU per

@@ -57,6 +57,11 @@ void PreviewSession::Run() {
 }
 
 void PreviewSession::Pass() {
+    Play();
+    Follow();
+}
+
+void PreviewSession::Play() {
     app_.RunPass([this](const sf::Event& event) {
         if (event.type != sf::Event::KeyPressed) {
             return;
@@ -68,6 +73,13 @@ void PreviewSession::Pass() {
             app_.Invalidate();
         }
     });
+}
+
+void PreviewSession::Follow() {
+    if (checkDue_) {
+        checkDue_ = false;
+        Check();
+    }
     watcher_.Poll();
     if (reloadAll_) {
         reloadAll_ = false;
@@ -81,13 +93,13 @@ void PreviewSession::Pass() {
 void PreviewSession::Reload(bool everything, const std::set<std::string>& touched) {
     const auto start = std::chrono::steady_clock::now();
     const std::string playing = app_.playState().track;
-    const TreeUpdate update = loader_.Update(app_.store(), everything, touched);
+    const TreeUpdate update = loader_.Update(app_.store(), everything, touched, playing);
     ++reloads_;
     if (update.Changed() || everything) {
         app_.Refresh(!playing.empty() && update.music.count(playing) > 0);
         Report("reloaded", update, MillisecondsSince(start));
     }
-    Check();
+    checkDue_ = true;
 }
 
 void PreviewSession::Report(const std::string& what, const TreeUpdate& update,

@@ -26,11 +26,19 @@ public:
     // Plays until the window is closed.
     void Run();
 
-    // One pass of play, then the reload of what changed if the tree has been quiet long enough.
+    // One pass of play, then the rest of the preview's work (Follow).
     void Pass();
 
+    // One pass of the game (Application::RunPass), with the preview's keys.
+    void Play();
+
+    // The check due after a reload's frame, then the reload of what changed if the tree has been
+    // quiet long enough.
+    void Follow();
+
     // Reloads now: everything, or what changed since the last reload (with touched looked at
-    // whatever their stamps say). Then the current scene shows again and the tree is checked.
+    // whatever their stamps say). The current scene shows again on the next pass, and the tree is
+    // checked once that frame is presented.
     void Reload(bool everything, const std::set<std::string>& touched = {});
 
     const Application& app() const { return app_; }
@@ -52,6 +60,7 @@ private:
     std::set<std::string> reported_;  // finding lines printed and still standing
     std::string summary_;
     bool reloadAll_ = false;
+    bool checkDue_ = false;
     unsigned reloads_ = 0;
     std::string lastFailure_;
 };

@@ -55,9 +55,10 @@ TreeLoader::TreeLoader(fs::path root, Settings settings) : settings_(std::move(s
 }
 
 TreeUpdate TreeLoader::Update(AssetStore& store, bool everything,
-                              const std::set<std::string>& touched) {
+                              const std::set<std::string>& touched, const AssetId& playingTrack) {
     TreeUpdate update;
     std::map<std::string, std::set<AssetId>> affected;  // by kind
+    std::set<AssetId> changedMusic;                     // whatever everything says
     std::set<std::string> changedFiles;
     for (const char* key : kKinds) {
         Kind fresh;
@@ -81,19 +82,27 @@ TreeUpdate TreeLoader::Update(AssetStore& store, bool everything,
         }
         Kind& old = kinds_[key];
         std::set<AssetId>& ids = affected[key];
+        std::set<AssetId> changed;
         for (const AssetEntry& entry : fresh.entries) {
             const auto before = old.stamps.find(entry.path);
-            if (everything || !old.walked || before == old.stamps.end() ||
+            if (!old.walked || before == old.stamps.end() ||
                 before->second != fresh.stamps[entry.path] || touched.count(entry.path)) {
+                changed.insert(entry.id);
+            }
+            if (everything || changed.count(entry.id)) {
                 ids.insert(entry.id);
                 changedFiles.insert(entry.path);
             }
         }
         for (const AssetEntry& entry : old.entries) {
             if (!fresh.stamps.count(entry.path)) {
+                changed.insert(entry.id);
                 ids.insert(entry.id);
                 changedFiles.insert(entry.path);
             }
+        }
+        if (std::string(key) == "MusicDir") {
+            changedMusic = changed;
         }
         old = std::move(fresh);
     }
@@ -118,6 +127,9 @@ TreeUpdate TreeLoader::Update(AssetStore& store, bool everything,
         store.audio.soundBuffers.clear();
         LoadSoundEntries(store.audio, kinds_["SoundsDir"].entries);
         update.sounds = true;
+    }
+    if (!playingTrack.empty() && !changedMusic.count(playingTrack)) {
+        affected["MusicDir"].erase(playingTrack);
     }
     if (const std::set<AssetId>& ids = affected["MusicDir"]; !ids.empty()) {
         for (const AssetId& id : ids) {

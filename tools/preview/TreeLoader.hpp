@@ -36,9 +36,12 @@ public:
     // the files whose stamp changed, those added and removed, and touched (paths named by the
     // watcher, looked at whatever their stamp says). An id is loaded again from all its files,
     // in walk order; a scene again also when a text it copies changed. An id whose files are
-    // all gone is emptied, as the game leaves an id that names nothing.
+    // all gone is emptied, as the game leaves an id that names nothing. The track playing is
+    // kept as it is while its files are unchanged, even when everything is asked for: opening it
+    // again would start it over.
     TreeUpdate Update(AssetStore& store, bool everything,
-                      const std::set<std::string>& touched = {});
+                      const std::set<std::string>& touched = {},
+                      const AssetId& playingTrack = "");
 
     const std::filesystem::path& root() const { return root_; }
 

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The live preview end to end, with real X input and real files: a scene's background changed by
+# an atomic rename shows; a broken scene file brings the error panel while the old scene stays
+# drawn, and its fix shows; an edited text and a deleted sprite image show; editor files change
+# nothing; F1 lists the findings, F5 reloads everything; the music plays on across every reload
+# of the current scene.
+# Usage: preview.sh PREVIEW_EXECUTABLE BUNDLED_ASSETS_DIR
+set -euo pipefail
+
+source "$(dirname "$0")/../support/game.sh"
+run_under_display "$0" "$@"
+
+preview=$1
+bundled=$2
+work=$(mktemp -d)
+preview_pid=
+cleanup() {
+    [ -n "$preview_pid" ] && kill "$preview_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- standard output:" >&2
+    cat "$work/out.txt" >&2 || true
+    echo "--- standard error:" >&2
+    cat "$work/err.txt" >&2 || true
+    exit 1
+}
+
+assets=$work/Assets
+mkdir -p "$assets"/{Sprites,Backgrounds,Sounds,Music,Fonts,Text,Scenes}
+cp "$bundled/Fonts/Roboto-Regular.ttf" "$assets/Fonts/"
+cp "$bundled/Music/moor.ogg" "$assets/Music/"
+for colour in c83232 32c832 3232c8 c8c832; do
+    convert -size 16x9 "xc:#$colour" "$assets/Backgrounds/$colour.png"
+done
+convert -size 100x100 xc:'#ffffff' "$assets/Sprites/box.png"
+convert -size 400x120 xc:'#202020' "$assets/Sprites/panel.png"
+printf 'Once' >"$assets/Text/intro.md"
+echo '{"background": "", "music": ""}' >"$assets/Scenes/exit.json"
+
+scene() { # background colour
+    cat <<JSON
+{"background": "Backgrounds/$1", "music": "Music/moor",
+ "sprites": [
+   {"id": "box", "path": "Sprites/box", "position": {"x": 100, "y": 500}, "scale": 1},
+   {"id": "panel", "path": "Sprites/panel", "position": {"x": 700, "y": 500}, "scale": 1}],
+ "textboxes": [{"spriteId": "panel", "mdFile": "Text/intro", "fontSize": 60}]}
+JSON
+}
+scene c83232 >"$assets/Scenes/main_menu.json"
+
+export ALSOFT_DRIVERS=null
+"$preview" "$assets" >"$work/out.txt" 2>"$work/err.txt" &
+preview_pid=$!
+place_game_window "$preview_pid" >/dev/null || fail "no preview window"
+
+pixel() { # x y -> "#RRGGBB" of the screen
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n 1
+}
+expect_pixel() { # step x y colour
+    local seen=
+    for _ in $(seq 50); do
+        seen=$(pixel "$2" "$3")
+        [ "$seen" = "$4" ] && return 0
+        sleep 0.1
+    done
+    fail "$1: pixel ($2, $3) is $seen, expected $4"
+}
+reloads() { grep -c '^reloaded' "$work/out.txt" || true; }
+wait_reload() { # step: waits for one more reload report than $count
+    for _ in $(seq 50); do
+        [ "$(reloads)" -gt "$count" ] && { count=$(reloads); return 0; }
+        sleep 0.1
+    done
+    fail "$1: no reload reported"
+}
+region() { # md5 of the text box's area
+    import -window root -crop 400x120+700+500 -depth 8 rgb:- 2>/dev/null | md5sum
+}
+
+expect_pixel "first frame" 640 200 "#C83232"
+expect_pixel "the sprite" 150 550 "#FFFFFF"
+count=$(reloads)
+
+# An atomic save: written beside the file, renamed over it.
+scene 32c832 >"$assets/Scenes/main_menu.json.tmp"
+mv "$assets/Scenes/main_menu.json.tmp" "$assets/Scenes/main_menu.json"
+wait_reload "atomic rename"
+expect_pixel "background after the rename" 640 600 "#32C832"
+
+# Broken in place: the panel comes, the last good scene stays under it.
+printf '{"background": oops' >"$assets/Scenes/main_menu.json"
+for _ in $(seq 50); do
+    grep -q 'Scenes/main_menu.json:1:16: error: not valid JSON' "$work/err.txt" && break
+    sleep 0.1
+done
+grep -q 'Scenes/main_menu.json:1:16: error: not valid JSON' "$work/err.txt" ||
+    fail "no finding for the broken file"
+expect_pixel "the old scene under the panel" 640 600 "#32C832"
+[ "$(pixel 640 60)" != "#32C832" ] || fail "no panel over the picture"
+
+# Fixed: the panel goes, the change shows.
+scene 3232c8 >"$assets/Scenes/main_menu.json"
+expect_pixel "background after the fix" 640 600 "#3232C8"
+expect_pixel "the panel gone" 640 60 "#3232C8"
+count=$(reloads)
+
+before=$(region)
+printf 'Once upon a moor' >"$assets/Text/intro.md"
+wait_reload "edited text"
+for _ in $(seq 30); do
+    [ "$(region)" != "$before" ] && break
+    sleep 0.1
+done
+[ "$(region)" != "$before" ] || fail "the text box did not change with its text file"
+
+rm "$assets/Sprites/box.png"
+wait_reload "deleted image"
+expect_pixel "the sprite's place after its image is gone" 150 550 "#3232C8"
+
+# Editor files come and go without a reload.
+echo swap >"$assets/Scenes/.main_menu.json.swp"
+echo backup >"$assets/Scenes/main_menu.json~"
+rm "$assets/Scenes/.main_menu.json.swp" "$assets/Scenes/main_menu.json~"
+sleep 0.5
+[ "$(reloads)" -eq "$count" ] || fail "an editor file made a reload"
+
+# F1 lists every finding (the tree has warnings: no pause scene, no way out); F5 reloads all.
+window=$(find_game_window "$preview_pid")
+xdotool windowfocus "$window" 2>/dev/null || true
+xdotool key F1
+for _ in $(seq 30); do
+    [ "$(pixel 640 60)" != "#3232C8" ] && break
+    sleep 0.1
+done
+[ "$(pixel 640 60)" != "#3232C8" ] || fail "F1 showed no list"
+xdotool key F1
+expect_pixel "F1 again hides the list" 640 60 "#3232C8"
+xdotool key F5
+wait_reload "F5"
+tail -n 1 "$work/out.txt" | awk '/^reloaded/ && $2 >= 9 { found = 1 } END { exit !found }' ||
+    fail "F5 did not reload every file"
+
+# The music went on across every reload: its offset never went back.
+offsets=$(grep -o 'music Music/moor at [0-9.]*' "$work/out.txt" | awk '{print $4}')
+[ "$(echo "$offsets" | wc -l)" -ge 5 ] || fail "too few music reports: $offsets"
+echo "$offsets" | awk 'NR > 1 && $1 + 0.05 < previous { exit 1 } { previous = $1 }' ||
+    fail "the music went back: $(echo "$offsets" | tr '\n' ' ')"
+last=$(echo "$offsets" | tail -n 1)
+awk -v last="$last" 'BEGIN { exit !(last > 2) }' || fail "the music did not play on: $last s"
+
+echo "preview: rename, broken and fixed scene, text edit, deleted image, editor files, F1, F5;" \
+    "music at $last s"
