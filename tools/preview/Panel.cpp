@@ -18,7 +18,7 @@ constexpr float kMargin = 40.f;
 constexpr float kPadding = 16.f;
 constexpr float kStatusHeight = 30.f;
 
-const sf::Color kBacking(0, 0, 0, 215);
+const sf::Color kBacking(12, 12, 16, 240);
 const sf::Color kErrorColour(255, 175, 170);
 const sf::Color kWarningColour(255, 215, 120);
 const sf::Color kBorderColour(220, 60, 60);
