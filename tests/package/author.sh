@@ -47,11 +47,21 @@ if cpack --config "$build/CPackConfig.cmake" -G TGZ -B "$work/cpack" -D 'CPACK_P
 fi
 grep -q 'package name "../evil"' "$work/log" || { cat "$work/log" >&2; fail "cpack's refusal"; }
 
-# The good tree: two packages, under the name.
-"$project/scripts/package" --name "$name" "$work/game" "$out" >"$work/log" 2>&1 ||
+# A maintainer that would break the control file is refused too.
+status=0
+DEBFULLNAME=$'Ann\nDepends: evil' DEBEMAIL=ann@example.org \
+    "$project/scripts/package" --name "$name" "$work/game" "$work/refused" >"$work/log" 2>&1 ||
+    status=$?
+[ "$status" -eq 2 ] || { cat "$work/log" >&2; fail "a maintainer of two lines: exit $status, expected 2"; }
+
+# The good tree: two packages, under the name, by its author.
+DEBFULLNAME="Ann Author" DEBEMAIL=ann@example.org \
+    "$project/scripts/package" --name "$name" "$work/game" "$out" >"$work/log" 2>&1 ||
     { cat "$work/log" >&2; fail "scripts/package on a good tree"; }
 tarball=${name}-${version}-linux-$(uname -m).tar.gz
 deb=${name}_${version}_$(dpkg --print-architecture).deb
 [ -f "$out/$tarball" ] && [ -f "$out/$deb" ] && [ "$(ls "$out" | wc -l)" -eq 2 ] ||
     fail "wrote $(ls "$out"), expected $tarball and $deb"
+maintainer=$(dpkg-deb -f "$out/$deb" Maintainer)
+[ "$maintainer" = "Ann Author <ann@example.org>" ] || fail "the package's maintainer is $maintainer"
 echo "refused a broken tree and ${#bad_names[@]} invalid names; packaged $name: $tarball, $deb"

@@ -2,9 +2,11 @@
 # The Debian package as Debian's tools see it: lintian without error or warning, its menu entry
 # and AppStream metadata valid, its files where a game's belong, dependencies found from the
 # binary, no library of its own inside.
-# Usage: deb_lint.sh DEB NAME
+# Usage: deb_lint.sh DEB NAME MAKE_ASSETS [COLOUR]
+#   the icon must be the one MAKE_ASSETS (vaelmoor-make-assets) draws, or with COLOUR, come from
+#   a picture of that colour
 set -euo pipefail
-deb=$1 name=$2
+deb=$1 name=$2 make_assets=$3 colour=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -33,6 +35,13 @@ grep -q "^exec /usr/lib/games/$name/$name \"\$@\"$" "$launcher" ||
 grep -q "^Exec=$name$" "$root/usr/share/applications/$name.desktop" || fail "the menu entry does not run $name"
 icon=$root/usr/share/icons/hicolor/256x256/apps/$name.png
 [ "$(identify -format '%m %wx%h' "$icon")" = "PNG 256x256" ] || fail "the icon is not a 256 px PNG"
+if [ -n "$colour" ]; then
+    centre=$(convert "$icon" -crop 1x1+128+128 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1)
+    [ "$centre" = "$colour" ] || fail "the icon's centre is $centre, not $colour from the game's picture"
+else
+    "$make_assets" --icon "$work/icon.png" && cmp "$icon" "$work/icon.png" ||
+        fail "the icon is not the one the asset generator draws"
+fi
 if readelf -d "$game" | grep -Eq 'RPATH|RUNPATH'; then
     fail "the game has a run path: Debian's libraries are found where they are installed"
 fi
