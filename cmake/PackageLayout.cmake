@@ -51,7 +51,7 @@ endif()
 function(lay_out_game dir)
     file(MAKE_DIRECTORY "${dir}")
     file(COPY_FILE "${CPACK_VAELMOOR_GAME}" "${dir}/${name}")
-    run("${strip_program}" --strip-unneeded "${dir}/${name}")
+    run("${strip_program}" --strip-unneeded --remove-section=.comment "${dir}/${name}")
     run(cp -RL "${CPACK_VAELMOOR_ASSETS}" "${dir}/Assets")
 endfunction()
 
