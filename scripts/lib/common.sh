@@ -11,6 +11,8 @@ build_packages=(build-essential cmake pkg-config libsfml-dev libx11-dev nlohmann
                 libgtest-dev libbenchmark-dev libfreetype-dev)
 display_packages=(xvfb xauth xdotool x11-utils imagemagick graphviz)
 bench_packages=(gnuplot-nox)
+# Packaging (CPack: ELF detection, shlibdeps, run paths) and checking the packages.
+package_packages=(file dpkg-dev patchelf lintian desktop-file-utils appstream)
 # The fuzz target needs clang with its libFuzzer and sanitizer runtimes.
 fuzz_packages=(clang libclang-rt-14-dev)
 

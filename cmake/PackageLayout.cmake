@@ -1,0 +1,173 @@
+# Run by CPack for each package it makes (CPACK_GENERATOR): lays the game out in the staging
+# folder, CPACK_TEMPORARY_DIRECTORY, as the package holds it. Stops with an error when a file is
+# missing or a tool fails, so that no half-made package is written.
+include("${CMAKE_CURRENT_LIST_DIR}/PackageName.cmake")
+
+set(name "${CPACK_PACKAGE_NAME}")
+vaelmoor_check_package_name("${name}")
+set(root "${CPACK_TEMPORARY_DIRECTORY}")
+set(version "${CPACK_PACKAGE_VERSION}")
+
+# Libraries a player's system provides, by soname; the tarball carries every other library the
+# game loads. They are the C library, the C++ runtime, OpenGL and X11, ALSA and zlib: every
+# desktop has them, and the graphics and sound drivers that the game loads at run time are built
+# against the system's own copies, so a copy of ours would stand in their way.
+set(system_libraries
+    "^(linux-vdso|ld-linux-x86-64|libc|libm|libmvec|libpthread|libdl|librt|libresolv)\\.so"
+    "^(libstdc\\+\\+|libgcc_s)\\.so"
+    "^(libGL|libGLX|libGLdispatch|libOpenGL|libEGL)\\.so"
+    "^(libX11|libX11-xcb|libxcb|libxcb-[a-z0-9-]+|libXau|libXdmcp|libXext|libXrandr)\\.so"
+    "^(libXrender|libXcursor|libXi|libXfixes|libXinerama)\\.so"
+    "^(libasound|libz)\\.so")
+
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE status ERROR_VARIABLE error)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "packaging: ${ARGN} failed (${status}): ${error}")
+    endif()
+endfunction()
+
+if(CPACK_VAELMOOR_STRIP)
+    set(strip_program "${CPACK_VAELMOOR_STRIP}")
+endif()
+foreach(tool strip patchelf ldd dpkg gzip)
+    find_program(${tool}_program ${tool})
+    if(NOT ${tool}_program)
+        message(FATAL_ERROR "packaging: needs ${tool} (scripts/package installs what is missing)")
+    endif()
+endforeach()
+foreach(input GAME ASSETS MAKE_ASSETS TEMPLATES)
+    if(NOT EXISTS "${CPACK_VAELMOOR_${input}}")
+        message(FATAL_ERROR "packaging: ${CPACK_VAELMOOR_${input}} does not exist")
+    endif()
+endforeach()
+if(NOT IS_DIRECTORY "${CPACK_VAELMOOR_ASSETS}")
+    message(FATAL_ERROR "packaging: ${CPACK_VAELMOOR_ASSETS} is not a folder")
+endif()
+
+# The game as <dir>/<name>, stripped, beside a copy of the asset tree as <dir>/Assets. Links in
+# the tree are copied as what they point to: the package must not point back into the author's
+# folders.
+function(lay_out_game dir)
+    file(MAKE_DIRECTORY "${dir}")
+    file(COPY_FILE "${CPACK_VAELMOOR_GAME}" "${dir}/${name}")
+    run("${strip_program}" --strip-unneeded --remove-section=.comment "${dir}/${name}")
+    run(cp -RL "${CPACK_VAELMOOR_ASSETS}" "${dir}/Assets")
+endfunction()
+
+# Every library ldd finds for the game outside the system set, into <dir>/lib, each with
+# $ORIGIN as its run path so that the libraries find each other there (a run path is not
+# inherited). Their Debian copyright files go beside them.
+function(bundle_libraries game dir)
+    execute_process(COMMAND "${ldd_program}" "${CPACK_VAELMOOR_GAME}"
+                    OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "packaging: ldd ${CPACK_VAELMOOR_GAME} failed")
+    endif()
+    string(REPLACE "\n" ";" lines "${listing}")
+    file(MAKE_DIRECTORY "${dir}/lib/copyright")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "not found")
+            message(FATAL_ERROR "packaging: the game needs a library that is not installed: ${line}")
+        endif()
+        if(NOT line MATCHES "^[ \t]*([^ \t]+) => (/[^ ]+) \\(")
+            continue()
+        endif()
+        set(soname "${CMAKE_MATCH_1}")
+        set(path "${CMAKE_MATCH_2}")
+        set(from_system FALSE)
+        foreach(pattern IN LISTS system_libraries)
+            if(soname MATCHES "${pattern}")
+                set(from_system TRUE)
+            endif()
+        endforeach()
+        if(from_system)
+            continue()
+        endif()
+        file(REAL_PATH "${path}" real)
+        file(COPY_FILE "${real}" "${dir}/lib/${soname}")
+        run("${patchelf_program}" --set-rpath "\$ORIGIN" "${dir}/lib/${soname}")
+        # dpkg knows the file by the path its package installed, with or without /usr.
+        string(REGEX REPLACE "^/usr/" "/" short "${real}")
+        foreach(candidate "${real}" "${short}" "/usr${short}" "${path}")
+            execute_process(COMMAND "${dpkg_program}" -S "${candidate}"
+                            OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET)
+            if(status EQUAL 0 AND owner MATCHES "^([^:,]+)[^:]*:")
+                set(package "${CMAKE_MATCH_1}")
+                if(EXISTS "/usr/share/doc/${package}/copyright")
+                    file(COPY_FILE "/usr/share/doc/${package}/copyright"
+                         "${dir}/lib/copyright/${package}")
+                endif()
+                break()
+            endif()
+        endforeach()
+    endforeach()
+    run("${patchelf_program}" --set-rpath "\$ORIGIN/lib" "${game}")
+endfunction()
+
+function(fill template out)
+    file(READ "${CPACK_VAELMOOR_TEMPLATES}/${template}" text)
+    string(CONFIGURE "${text}" text @ONLY)
+    get_filename_component(out_dir "${out}" DIRECTORY)
+    file(MAKE_DIRECTORY "${out_dir}")
+    file(WRITE "${out}" "${text}")
+endfunction()
+
+# gzip -9n: no name or time stamp inside, as Debian wants its documentation compressed.
+function(compress file)
+    run("${gzip_program}" -9nf "${file}")
+endfunction()
+
+# Directories 0755, files 0644, the programs 0755, whatever the umask and the author's tree say.
+function(normalise_permissions)
+    file(CHMOD_RECURSE "${root}" FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+         DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                               WORLD_READ WORLD_EXECUTE)
+    file(CHMOD ${ARGN} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                   WORLD_READ WORLD_EXECUTE)
+endfunction()
+
+if(CPACK_GENERATOR STREQUAL "TGZ")
+    lay_out_game("${root}/${name}")
+    bundle_libraries("${root}/${name}/${name}" "${root}/${name}")
+    normalise_permissions("${root}/${name}/${name}")
+elseif(CPACK_GENERATOR STREQUAL "DEB")
+    # Debian's games policy: programs a player starts in /usr/games, data that depends on the
+    # architecture in /usr/lib/games/<package>. The game reads Assets only from beside its own
+    # executable, so both live in that one folder, and /usr/games holds a launcher that starts
+    # the game by its full path.
+    set(game_dir "${root}/usr/lib/games/${name}")
+    lay_out_game("${game_dir}")
+
+    string(REPLACE "-" "_" id_name "${name}")
+    string(TOUPPER "${name}" MAN_NAME)
+    set(NAME "${name}")
+    set(TITLE "${CPACK_VAELMOOR_TITLE}")
+    set(SUMMARY "${CPACK_VAELMOOR_SUMMARY}")
+    set(DESCRIPTION "${CPACK_VAELMOOR_DESCRIPTION}")
+    set(DEVELOPER "${CPACK_PACKAGE_VENDOR}")
+    set(MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+    set(VERSION "${version}")
+    set(APPSTREAM_ID "invalid.vaelmoor.${id_name}")
+    # SOURCE_DATE_EPOCH, when set, fixes the dates (reproducible builds).
+    string(TIMESTAMP DATE "%Y-%m-%d" UTC)
+    string(TIMESTAMP YEAR "%Y" UTC)
+    string(TIMESTAMP CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+
+    fill(launcher.in "${root}/usr/games/${name}")
+    fill(game.desktop.in "${root}/usr/share/applications/${name}.desktop")
+    fill(metainfo.xml.in "${root}/usr/share/metainfo/${APPSTREAM_ID}.metainfo.xml")
+    fill(game.6.in "${root}/usr/share/man/man6/${name}.6")
+    compress("${root}/usr/share/man/man6/${name}.6")
+    fill(copyright.in "${root}/usr/share/doc/${name}/copyright")
+    fill(lintian-overrides.in "${root}/usr/share/lintian/overrides/${name}")
+    fill(changelog.in "${root}/usr/share/doc/${name}/changelog")
+    compress("${root}/usr/share/doc/${name}/changelog")
+
+    set(icon "${root}/usr/share/icons/hicolor/256x256/apps/${name}.png")
+    file(MAKE_DIRECTORY "${root}/usr/share/icons/hicolor/256x256/apps")
+    run("${CPACK_VAELMOOR_MAKE_ASSETS}" --icon "${icon}" ${CPACK_VAELMOOR_ICON_FROM})
+    normalise_permissions("${game_dir}/${name}" "${root}/usr/games/${name}")
+else()
+    message(FATAL_ERROR "packaging: no layout for the ${CPACK_GENERATOR} generator")
+endif()
