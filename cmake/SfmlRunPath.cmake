@@ -10,6 +10,10 @@
 # folder comes first in the run path. If an SFML library cannot be placed (no location or soname),
 # configuring stops with a message naming it.
 function(vaelmoor_sfml_run_path)
+    # Sonames and run paths as below are the ELF platforms'.
+    if(APPLE OR WIN32)
+        return()
+    endif()
     set(links ${PROJECT_BINARY_DIR}/sfml-libraries)
     file(REMOVE_RECURSE ${links})
     set(outside_system FALSE)
@@ -18,12 +22,22 @@ function(vaelmoor_sfml_run_path)
         if(NOT type STREQUAL "SHARED_LIBRARY")
             continue()
         endif()
+        # The build type's configuration if SFML's CMake files import it, else their first (as
+        # CMake picks), or the one without a name.
         get_target_property(configurations ${target} IMPORTED_CONFIGURATIONS)
-        list(GET configurations 0 configuration)
-        get_target_property(location ${target} IMPORTED_LOCATION_${configuration})
-        get_target_property(soname ${target} IMPORTED_SONAME_${configuration})
+        set(suffix "")
+        if(configurations)
+            string(TOUPPER "${CMAKE_BUILD_TYPE}" configuration)
+            if(NOT configuration IN_LIST configurations)
+                list(GET configurations 0 configuration)
+            endif()
+            set(suffix _${configuration})
+        endif()
+        get_target_property(location ${target} IMPORTED_LOCATION${suffix})
+        get_target_property(soname ${target} IMPORTED_SONAME${suffix})
         if(NOT location OR NOT soname)
-            message(FATAL_ERROR "${target}: no library file or soname in SFML's CMake files")
+            message(FATAL_ERROR "${target}: SFML's CMake files name no library file or no soname "
+                                "for it (IMPORTED_LOCATION${suffix}, IMPORTED_SONAME${suffix})")
         endif()
         get_filename_component(folder ${location} DIRECTORY)
         if(folder IN_LIST CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES)
