@@ -74,8 +74,9 @@ struct CheckedTree {
 // What decoding one file gave.
 struct Decoded {
     bool ok = false;
-    std::string reason;  // why not, as SFML said it
-    sf::Vector2u size;   // images only
+    std::string reason;    // why not, as SFML said it, or as the game's header check does
+    sf::Vector2u size;     // images only
+    bool refused = false;  // by the header check, before decoding
 };
 using Decoder = std::function<Decoded(const std::string& path)>;
 
