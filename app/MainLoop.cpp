@@ -27,9 +27,13 @@ void Application::HandleEvent(const sf::Event& event) {
             }
             break;
         case sf::Event::MouseButtonReleased:
-            // The button the mouse was over at the last hover update.
+            // The button under the release itself: the mouse may have moved onto another one
+            // since the last hover update, in the same motion as the click.
             if (event.mouseButton.button == sf::Mouse::Left) {
-                input = PlayInput::Click(ClickedButton(*currentScene_));
+                const sf::Vector2f at(static_cast<float>(event.mouseButton.x),
+                                      static_cast<float>(event.mouseButton.y));
+                input = PlayInput::Click(
+                    ClickedButton(*currentScene_, currentIndex_, textureSizes_, at));
             }
             break;
         default:
