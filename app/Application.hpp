@@ -29,9 +29,9 @@ struct AppEnvironment {
 // window's events and turns what they decide into SFML calls.
 class Application {
 public:
-    // Opens the 1280 x 720 window, shows the loading image, loads every asset from
-    // environment.assetRoot, makes "Scenes/main_menu" current and starts its music. settings
-    // names the kind folders. Throws whatever LoadAll throws.
+    // Opens the 1280 x 720 window centred on the desktop, shows the loading image, loads every
+    // asset from environment.assetRoot, makes "Scenes/main_menu" current and starts its music.
+    // settings names the kind folders. Throws whatever LoadAll throws.
     Application(Settings settings, AppEnvironment environment);
     ~Application();
     Application(const Application&) = delete;
