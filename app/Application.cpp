@@ -21,7 +21,8 @@ Application::Application(Settings settings, AppEnvironment environment)
     : window_(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kWindowTitle, sf::Style::Close,
               sf::ContextSettings()),
       trace_(environment.trace),
-      audio_(environment.audio) {
+      audio_(environment.audio),
+      stop_(environment.stop) {
     Trace("Application::Application()\n");
     // SFML 2.5 works out a new window's top from the screen's width, which puts the bottom of the
     // game, "Quit" with it, off a 16:9 screen unless a window manager moves it. Centred, as

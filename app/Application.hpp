@@ -4,6 +4,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 #include <SFML/Window/Event.hpp>
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -22,6 +23,9 @@ struct AppEnvironment {
     std::filesystem::path assetRoot;  // the game's: the folder "Assets" beside the program
     std::ostream* trace = nullptr;    // receives the trace lines; nullptr drops them
     bool audio = true;  // false: no sound or track is loaded or played; no audio device is opened
+    // Once this flag is set, the main loop ends the game as a close request does (the process's
+    // stop signals: StopSignals.hpp); nullptr: only the window ends it.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // The running game: the window, every asset, the scene on show and the way back. The rules of
@@ -44,7 +48,8 @@ public:
     // alone: lets a tool draw any scene without playing its way there.
     void ShowScene(const std::string& id);
 
-    // The main loop: events, hover, frame, until the window is closed.
+    // The main loop: events, hover, frame, until the window is closed. A stop request
+    // (AppEnvironment::stop) seen at a pass closes it as the window's close request does.
     void Run();
 
     // Draws the current scene into the window and presents it. A DrawScene error leaves as a
@@ -80,6 +85,7 @@ private:
     Scene* currentScene_ = nullptr;
     std::ostream* trace_;
     bool audio_;
+    const std::atomic<bool>* stop_;
 
     // What the current scene's names resolve to, looked up once when it becomes current: assets
     // never move, so a frame needs no string search.

@@ -10,6 +10,11 @@ void Application::Run() {
         while (window_.pollEvent(event)) {
             HandleEvent(event);
         }
+        if (stop_ != nullptr && stop_->load() && window_.isOpen()) {
+            Carry(Navigate(
+                play_, [this](const std::string& id) { return FindScene(id); },
+                PlayInput::Close()));
+        }
         UpdateHover(sf::Mouse::getPosition(window_));
         Render();
     }

@@ -247,6 +247,22 @@ TEST_F(NavigationTest, ReachingTheExitSceneClosesTheWindow) {
     EXPECT_EQ(app->sceneHistory(), (History{"Scenes/main_menu", "Scenes/a"}));
 }
 
+// A stop request (SIGTERM, SIGINT) seen by the main loop ends the run as a close request does:
+// the pass finishes, Run returns, the destructor writes its line.
+TEST_F(NavigationTest, AStopRequestEndsTheRunAsTheCloseRequestDoes) {
+    StartGame();
+    ClickAt(10, 10);  // -> a
+    TakeTrace();
+    stop = true;
+    app->Run();
+    EXPECT_FALSE(app->window().isOpen());
+    EXPECT_EQ(CurrentId(), "Scenes/a");
+    EXPECT_EQ(app->sceneHistory(), (History{"Scenes/main_menu"}));
+    EXPECT_EQ(TakeTrace(), "Application::Run()\n");
+    app.reset();
+    EXPECT_EQ(TakeTrace(), "Application::~Application()\n");
+}
+
 TEST_F(NavigationTest, TheCloseRequestClosesTheWindow) {
     StartGame();
     sf::Event closed{};
