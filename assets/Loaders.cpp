@@ -48,12 +48,18 @@ struct SoundSlot {
 
 // Why the load of an entry failed, where and as SFML reports its own failures: on its error
 // stream, which a worker's ErrorCapture collects for the calling thread to replay in walk order.
+// Written whole, unformatted: workers write at once, and formatting would set the stream's width.
+void Say(const std::string& line) {
+    sf::err().write(line.data(), static_cast<std::streamsize>(line.size()));
+    sf::err().flush();
+}
+
 void SayImageFailed(const std::string& path, const std::string& reason) {
-    sf::err() << "Failed to load image \"" << path << "\". Reason: " << reason << std::endl;
+    Say("Failed to load image \"" + path + "\". Reason: " + reason + "\n");
 }
 
 void SaySoundFailed(const std::string& path, const std::string& reason) {
-    sf::err() << "Failed to open sound file \"" << path << "\" (" << reason << ")" << std::endl;
+    Say("Failed to open sound file \"" + path + "\" (" + reason + ")\n");
 }
 
 // An allocation that fails while one file loads fails that file's load alone.
@@ -141,8 +147,7 @@ void LoadFontEntries(std::unordered_map<AssetId, sf::Font>& fonts,
                 font.loadFromFile(entry.path);
             } catch (const std::bad_alloc&) {
                 font = sf::Font();
-                sf::err() << "Failed to load font \"" << entry.path << "\" (" << kNoMemory << ")"
-                          << std::endl;
+                Say("Failed to load font \"" + entry.path + "\" (" + kNoMemory + ")\n");
             }
         }
     }
@@ -315,8 +320,7 @@ void LoadTextEntries(std::unordered_map<AssetId, std::string>& texts,
                 texts[entry.id] = ReadWholeText(file);
             } catch (const std::bad_alloc&) {
                 // As a text that cannot be opened: nothing added.
-                sf::err() << "Failed to read text file \"" << entry.path << "\" (" << kNoMemory
-                          << ")" << std::endl;
+                Say("Failed to read text file \"" + entry.path + "\" (" + kNoMemory + ")\n");
             }
         }
     }
