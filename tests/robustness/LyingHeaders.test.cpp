@@ -191,8 +191,9 @@ TEST(LyingHeaders, WhatCannotWorkFailsAtOnceNamedAndAtTheCostOfTheFile) {
     const long grew = PeakMemoryKiB() - before;
     sf::err().rdbuf(stderrBuffer);
 
-    // The least of them claims 256 MB when decoded; together they claim many gigabytes.
-    EXPECT_LT(grew, 32 * 1024) << "KiB more at the peak";
+    // At 16384 pixels a side the least of them claims 800 MB decoded (the BMP, 3 bytes a pixel),
+    // all together tens of gigabytes; the sanitizer build alone takes some tens of megabytes.
+    EXPECT_LT(grew, 128 * 1024) << "KiB more at the peak";
     EXPECT_LT(took.count(), 1.0) << "seconds";
     const std::string messages = said.str();
     for (const Expected& image : images) {
