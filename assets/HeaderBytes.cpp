@@ -4,7 +4,8 @@
 #include <limits>
 
 namespace {
-constexpr std::size_t kHeadSize = 64 * 1024;
+// Enough for every header but a JPEG with large metadata segments, which it seeks past.
+constexpr std::size_t kHeadSize = 4096;
 }  // namespace
 
 HeaderBytes::HeaderBytes(std::istream& in) : in_(in) {

@@ -96,6 +96,11 @@ TEST(ImageHeaders, ReadsWhatEachFormatClaimsAndTheLeastItNeeds) {
         {"JPEG baseline", Jpeg('\xC0', 16384, 16384), "JPEG", 16384, 16384, 39 + 786432},
         {"JPEG progressive", Jpeg('\xC2', 16, 16), "JPEG", 16, 16, 39 + 1},
         {"JPEG lossless: no bound", Jpeg('\xC3', 16, 16), "JPEG", 16, 16, 0},
+        // Past the bytes read at first: the reader seeks to the frame.
+        {"JPEG after 10 KB of metadata",
+         std::string("\xFF\xD8\xFF\xE1", 4) + Be16(10002) + Zeros(10000) +
+             Jpeg('\xC2', 16, 16).substr(20),
+         "JPEG", 16, 16, 10025 + 1},
         {"JPEG data before a frame", std::string("\xFF\xD8\xFF\xDA", 4) + Be16(8), "", 0, 0, 0},
         // Rows of 49152 bytes (24 bits a pixel, padded to 4).
         {"BMP", Bmp(16384, 16384, 24, 0), "BMP", 16384, 16384, 54 + 49152ull * 16384},
