@@ -65,6 +65,16 @@ void SaySoundFailed(const std::string& path, const std::string& reason) {
 // An allocation that fails while one file loads fails that file's load alone.
 constexpr char kNoMemory[] = "not enough memory";
 
+// The largest texture the OpenGL driver holds, asked on the thread that has the context. The
+// first time SFML answers, it takes its size lock, then its context lock; making a texture takes
+// them the other way round, asking the same question inside. So a texture is made first, and
+// the locks are only ever taken in the order SFML itself takes them.
+unsigned LargestTexture() {
+    sf::Texture first;
+    first.create(1, 1);
+    return sf::Texture::getMaximumSize();
+}
+
 }  // namespace
 
 // Images are decoded on worker threads; textures are made on the calling thread, which owns the
@@ -78,8 +88,8 @@ void LoadTextureEntries(std::unordered_map<AssetId, sf::Texture>& textures,
     // and its message is exactly the one a lone load gives. Failures are rare; decodes share.
     std::shared_mutex decoding;
     ErrorCapture capture;
-    // Asked once, here: it needs the OpenGL context, which only this thread has.
-    const unsigned maxTextureSize = entries.empty() ? 0 : sf::Texture::getMaximumSize();
+    // Asked once, here, before the workers start.
+    const unsigned maxTextureSize = entries.empty() ? 0 : LargestTexture();
     std::vector<ImageSlot> slots(SlotCount());
     using State = ImageSlot::State;
     RunOrdered<ImageSlot>(
