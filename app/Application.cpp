@@ -3,16 +3,34 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Mouse.hpp>
+#include <SFML/Window/VideoMode.hpp>
 
 #include "assets/Files.hpp"
 #include "scenes/FixedNames.hpp"
+
+namespace {
+
+// Where a window of size `window` starts for its middle to be the screen's; at the screen's
+// edge when it does not fit, so that its title and top-left stay in reach.
+int Centred(unsigned screen, unsigned window) {
+    return screen > window ? static_cast<int>((screen - window) / 2) : 0;
+}
+
+}  // namespace
 
 Application::Application(Settings settings, AppEnvironment environment)
     : window_(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kWindowTitle, sf::Style::Close,
               sf::ContextSettings()),
       trace_(environment.trace),
-      audio_(environment.audio) {
+      audio_(environment.audio),
+      stop_(environment.stop) {
     Trace("Application::Application()\n");
+    // SFML 2.5 works out a new window's top from the screen's width, which puts the bottom of the
+    // game, "Quit" with it, off a 16:9 screen unless a window manager moves it. Centred, as
+    // SFML 2.6 places it.
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    window_.setPosition(
+        {Centred(desktop.width, kWindowWidth), Centred(desktop.height, kWindowHeight)});
     window_.setFramerateLimit(60);
     if (!environment.load) {
         keepFreedMemory_.emplace();  // whoever loads decodes on threads too
@@ -71,8 +89,8 @@ void Application::StartAt(const std::string& id) {
 }
 
 void Application::Refresh(bool restartTrack) {
-    Carry(RefreshStep(play_, [this](const std::string& id) { return FindScene(id); },
-                      restartTrack));
+    Carry(RefreshStep(
+        play_, [this](const std::string& id) { return FindScene(id); }, restartTrack));
     UpdateHover(sf::Mouse::getPosition(window_));
 }
 

@@ -5,6 +5,7 @@
 #include <SFML/Graphics/Vertex.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/Window/Event.hpp>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,9 @@ struct AppEnvironment {
     std::filesystem::path assetRoot;  // the game's: the folder "Assets" beside the program
     std::ostream* trace = nullptr;    // receives the trace lines; nullptr drops them
     bool audio = true;  // false: no sound or track is loaded or played; no audio device is opened
+    // Once this flag is set, the main loop ends the game as a close request does (the process's
+    // stop signals: StopSignals.hpp); nullptr: only the window ends it.
+    const std::atomic<bool>* stop = nullptr;
     // false: the constructor loads nothing and starts nothing; the one who made the Application
     // fills store() and calls StartAt (the live preview, which loads what it can of a tree).
     bool load = true;
@@ -36,9 +40,9 @@ struct AppEnvironment {
 // window's events and turns what they decide into SFML calls.
 class Application {
 public:
-    // Opens the 1280 x 720 window, shows the loading image, loads every asset from
-    // environment.assetRoot, makes "Scenes/main_menu" current and starts its music. settings
-    // names the kind folders. Throws whatever LoadAll throws.
+    // Opens the 1280 x 720 window centred on the desktop, shows the loading image, loads every
+    // asset from environment.assetRoot, makes "Scenes/main_menu" current and starts its music.
+    // settings names the kind folders. Throws whatever LoadAll throws.
     Application(Settings settings, AppEnvironment environment);
     ~Application();
     Application(const Application&) = delete;
@@ -71,7 +75,8 @@ public:
     void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
     void Invalidate() { damaged_ = true; }
 
-    // The main loop: RunPass until the window is closed.
+    // The main loop: RunPass until the window is closed. A stop request (AppEnvironment::stop)
+    // seen at a pass closes it as the window's close request does.
     void Run();
 
     // One pass of the main loop: every pending event, the hover state from the mouse, then a
@@ -114,6 +119,7 @@ private:
     Scene* currentScene_ = nullptr;
     std::ostream* trace_;
     bool audio_;
+    const std::atomic<bool>* stop_;
 
     // What the current scene's names resolve to, looked up once when it becomes current: assets
     // never move, so a frame needs no string search.

@@ -6,16 +6,27 @@ bool CanBeHovered(const SceneIndex& index, std::size_t button) {
     return index.buttonSprite[button] != SceneIndex::npos;
 }
 
+namespace {
+
+// Whether point is over button b: its sprite's bounds contain it.
+bool IsOver(const Scene& scene, const SceneIndex& index,
+            const std::vector<sf::Vector2u>& textureSizes, std::size_t b, sf::Vector2f point) {
+    if (!CanBeHovered(index, b)) {
+        return false;
+    }
+    const std::size_t s = index.buttonSprite[b];
+    const SceneSprite& sprite = scene.sprites[s];
+    return SpriteBounds(sprite, ShownRect(sprite, textureSizes[s])).contains(point);
+}
+
+}  // namespace
+
 std::vector<bool> HoveredButtons(const Scene& scene, const SceneIndex& index,
                                  const std::vector<sf::Vector2u>& textureSizes,
                                  sf::Vector2f point) {
     std::vector<bool> hovered(scene.buttons.size(), false);
     for (std::size_t b = 0; b < scene.buttons.size(); ++b) {
-        if (CanBeHovered(index, b)) {
-            const std::size_t s = index.buttonSprite[b];
-            const SceneSprite& sprite = scene.sprites[s];
-            hovered[b] = SpriteBounds(sprite, ShownRect(sprite, textureSizes[s])).contains(point);
-        }
+        hovered[b] = IsOver(scene, index, textureSizes, b, point);
     }
     return hovered;
 }
@@ -26,9 +37,11 @@ void SetHover(Scene& scene, const std::vector<bool>& hovered) {
     }
 }
 
-std::optional<std::size_t> ClickedButton(const Scene& scene) {
+std::optional<std::size_t> ClickedButton(const Scene& scene, const SceneIndex& index,
+                                         const std::vector<sf::Vector2u>& textureSizes,
+                                         sf::Vector2f point) {
     for (std::size_t b = 0; b < scene.buttons.size(); ++b) {
-        if (scene.buttons[b].hovered) {
+        if (IsOver(scene, index, textureSizes, b, point)) {
             return b;
         }
     }

@@ -20,5 +20,10 @@ std::vector<bool> HoveredButtons(const Scene& scene, const SceneIndex& index,
 // Sets the buttons' hovered flags of scene to hovered (one per button).
 void SetHover(Scene& scene, const std::vector<bool>& hovered);
 
-// The button a left-button release acts on: the first whose hovered flag is set, if any.
-std::optional<std::size_t> ClickedButton(const Scene& scene);
+// The button a left-button release at point (window pixels) acts on: the first, in the scene's
+// order, that point is over by the rule of HoveredButtons; none when it is over no button. The
+// release is judged where it happens, not by the hovered flags: the mouse may have moved onto
+// another button since they were set (a tap on a touch screen, a pen, a quick flick).
+std::optional<std::size_t> ClickedButton(const Scene& scene, const SceneIndex& index,
+                                         const std::vector<sf::Vector2u>& textureSizes,
+                                         sf::Vector2f point);

@@ -36,6 +36,10 @@ void Application::RunPass(const std::function<void(const sf::Event&)>& observe) 
         }
         HandleEvent(event);
     }
+    if (stop_ != nullptr && stop_->load() && window_.isOpen()) {
+        Carry(Navigate(
+            play_, [this](const std::string& id) { return FindScene(id); }, PlayInput::Close()));
+    }
     UpdateHover(sf::Mouse::getPosition(window_));
     ShownState now{sceneVersion_, HoverFlags(*currentScene_)};
     if (MustPresent(shown_, now, damaged_, sincePresent_.getElapsedTime())) {
@@ -65,9 +69,13 @@ void Application::HandleEvent(const sf::Event& event) {
             }
             break;
         case sf::Event::MouseButtonReleased:
-            // The button the mouse was over at the last hover update.
+            // The button under the release itself: the mouse may have moved onto another one
+            // since the last hover update, in the same motion as the click.
             if (event.mouseButton.button == sf::Mouse::Left) {
-                input = PlayInput::Click(ClickedButton(*currentScene_));
+                const sf::Vector2f at(static_cast<float>(event.mouseButton.x),
+                                      static_cast<float>(event.mouseButton.y));
+                input = PlayInput::Click(
+                    ClickedButton(*currentScene_, currentIndex_, textureSizes_, at));
             }
             break;
         default:

@@ -5,17 +5,20 @@
 
 #include "app/Application.hpp"
 #include "app/Display.hpp"
+#include "app/StopSignals.hpp"
 #include "assets/Settings.hpp"
 
 int main(int argc, char** argv) {
     // "Settings.json" is only a name: every run uses the built-in table.
     Settings settings = DefaultSettings();
     settings["ExecLocation"] = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+    CatchStopSignals();
     try {
         if (const std::string why = WhyNoDisplay(); !why.empty()) {
             throw std::runtime_error(why);
         }
-        Application application(settings, {AssetRoot(settings["ExecLocation"]), &std::cout, true});
+        Application application(
+            settings, {AssetRoot(settings["ExecLocation"]), &std::cout, true, &StopSignalFlag()});
         application.Initialize();
         application.Run();
     } catch (const std::exception& error) {

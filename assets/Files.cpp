@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <sstream>
 #include <system_error>
 
 bool IsFolder(const std::string& path) {
@@ -26,9 +25,13 @@ bool OpenTextFile(std::ifstream& file, const std::string& path) {
 }
 
 std::string ReadWholeText(std::ifstream& file) {
-    std::ostringstream buffer;
-    buffer << file.rdbuf();
-    std::string text = buffer.str();
+    // In chunks rather than through a string stream, which takes a failed allocation for the end
+    // of the input and hands back part of the text.
+    std::string text;
+    char chunk[64 * 1024];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(file.gcount()));
+    }
     std::string::size_type out = 0;
     for (std::string::size_type in = 0; in < text.size(); ++in) {
         if (text[in] == '\r' && in + 1 < text.size() && text[in + 1] == '\n') {

@@ -18,7 +18,8 @@ bool IsFolderOrSpecial(const std::string& path);
 // opened: on POSIX an ifstream opens a folder happily and then reads nothing.
 bool OpenTextFile(std::ifstream& file, const std::string& path);
 
-// The whole content of an open stream, with every CR LF turned into LF.
+// The whole content of an open stream, with every CR LF turned into LF. Throws std::bad_alloc
+// when the text does not fit in memory.
 std::string ReadWholeText(std::ifstream& file);
 
 // What tells one version of a file from the next without reading it: whether it is there, what

@@ -2,16 +2,20 @@
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Err.hpp>
 #include <algorithm>
 #include <exception>
 #include <fstream>
+#include <new>
 #include <shared_mutex>
 #include <vector>
 
 #include "assets/ErrorCapture.hpp"
 #include "assets/Files.hpp"
+#include "assets/ImageHeaders.hpp"
 #include "assets/OrderedPipeline.hpp"
 #include "assets/SoundFileReaders.hpp"
+#include "assets/SoundHeaders.hpp"
 
 namespace fs = std::filesystem;
 
@@ -26,8 +30,11 @@ std::size_t SlotCount() {
 
 struct ImageSlot {
     sf::Image image;  // reused: its pixel buffer keeps its capacity from file to file
-    enum class State { kSkipped, kDecoded, kLoadOnCaller } state = State::kSkipped;
-    std::string dropped;  // what a failed decode said: the calling thread's load says it again
+    // kFailed: refused from its header, or out of memory; messages says so.
+    enum class State { kSkipped, kDecoded, kLoadOnCaller, kFailed } state = State::kSkipped;
+    // What the decode said. A failed decode's words are dropped: the calling thread's load says
+    // them again.
+    std::string messages;
 };
 
 struct SoundSlot {
@@ -38,6 +45,35 @@ struct SoundSlot {
     unsigned sampleRate = 0;
     std::string messages;
 };
+
+// Why the load of an entry failed, where and as SFML reports its own failures: on its error
+// stream, which a worker's ErrorCapture collects for the calling thread to replay in walk order.
+// Written whole, unformatted: workers write at once, and formatting would set the stream's width.
+void Say(const std::string& line) {
+    sf::err().write(line.data(), static_cast<std::streamsize>(line.size()));
+    sf::err().flush();
+}
+
+void SayImageFailed(const std::string& path, const std::string& reason) {
+    Say("Failed to load image \"" + path + "\". Reason: " + reason + "\n");
+}
+
+void SaySoundFailed(const std::string& path, const std::string& reason) {
+    Say("Failed to open sound file \"" + path + "\" (" + reason + ")\n");
+}
+
+// An allocation that fails while one file loads fails that file's load alone.
+constexpr char kNoMemory[] = "not enough memory";
+
+// The largest texture the OpenGL driver holds, asked on the thread that has the context. The
+// first time SFML answers, it takes its size lock, then its context lock; making a texture takes
+// them the other way round, asking the same question inside. So a texture is made first, and
+// the locks are only ever taken in the order SFML itself takes them.
+unsigned LargestTexture() {
+    sf::Texture first;
+    first.create(1, 1);
+    return sf::Texture::getMaximumSize();
+}
 
 }  // namespace
 
@@ -52,6 +88,8 @@ void LoadTextureEntries(std::unordered_map<AssetId, sf::Texture>& textures,
     // and its message is exactly the one a lone load gives. Failures are rare; decodes share.
     std::shared_mutex decoding;
     ErrorCapture capture;
+    // Asked once, here, before the workers start.
+    const unsigned maxTextureSize = entries.empty() ? 0 : LargestTexture();
     std::vector<ImageSlot> slots(SlotCount());
     using State = ImageSlot::State;
     RunOrdered<ImageSlot>(
@@ -63,21 +101,40 @@ void LoadTextureEntries(std::unordered_map<AssetId, sf::Texture>& textures,
             if (IsFolderOrSpecial(path)) {
                 return;
             }
-            slot.dropped.clear();
-            ErrorCapture::CaptureInto(&slot.dropped);
-            {
-                const std::shared_lock<std::shared_mutex> shared(decoding);
-                slot.state = slot.image.loadFromFile(path) ? State::kDecoded : State::kLoadOnCaller;
+            slot.messages.clear();
+            ErrorCapture::CaptureInto(&slot.messages);
+            try {
+                // What cannot become a texture fails at once, before the decoder allocates
+                // what the header claims.
+                if (const std::string refusal = ImageFileRefusal(path, maxTextureSize);
+                    !refusal.empty()) {
+                    SayImageFailed(path, refusal);
+                    slot.state = State::kFailed;
+                } else {
+                    const std::shared_lock<std::shared_mutex> shared(decoding);
+                    slot.state =
+                        slot.image.loadFromFile(path) ? State::kDecoded : State::kLoadOnCaller;
+                }
+            } catch (const std::bad_alloc&) {
+                slot.image = sf::Image();
+                SayImageFailed(path, kNoMemory);
+                slot.state = State::kFailed;
             }
             ErrorCapture::CaptureInto(nullptr);
         },
         [&](std::size_t item, ImageSlot& slot) {
             sf::Texture& texture = textures[entries[item].id];
-            if (slot.state == State::kDecoded) {
-                texture.loadFromImage(slot.image);
-            } else if (slot.state == State::kLoadOnCaller) {
-                const std::unique_lock<std::shared_mutex> alone(decoding);
-                texture.loadFromFile(entries[item].path);
+            try {
+                if (slot.state == State::kDecoded) {
+                    texture.loadFromImage(slot.image);
+                } else if (slot.state == State::kLoadOnCaller) {
+                    const std::unique_lock<std::shared_mutex> alone(decoding);
+                    texture.loadFromFile(entries[item].path);
+                } else if (slot.state == State::kFailed) {
+                    capture.Replay(slot.messages);
+                }
+            } catch (const std::bad_alloc&) {
+                SayImageFailed(entries[item].path, kNoMemory);
             }
         });
 }
@@ -96,7 +153,12 @@ void LoadFontEntries(std::unordered_map<AssetId, sf::Font>& fonts,
         if (IsFolderOrSpecial(entry.path)) {
             font = sf::Font();  // as a failed load: no face, even over an earlier font
         } else {
-            font.loadFromFile(entry.path);
+            try {
+                font.loadFromFile(entry.path);
+            } catch (const std::bad_alloc&) {
+                font = sf::Font();
+                Say("Failed to load font \"" + entry.path + "\" (" + kNoMemory + ")\n");
+            }
         }
     }
 }
@@ -110,11 +172,46 @@ void LoadFonts(std::unordered_map<AssetId, sf::Font>& fonts, const fs::path& roo
 
 namespace {
 
+// The worker's half of sf::SoundBuffer::loadFromFile: the samples of the file at path, into
+// slot. A file that does not open leaves slot failed; one without samples is left to the calling
+// thread's loadFromFile, so its outcome is its own. A file with fewer samples than its header
+// claims fails like a bad file: loadFromFile would allocate the claimed count, and a 13 KB WAV
+// file may claim 4 GB.
+void DecodeSound(const std::string& path, SoundSlot& slot) {
+    using State = SoundSlot::State;
+    sf::InputSoundFile file;
+    if (!file.openFromFile(path)) {
+        return;
+    }
+    const sf::Uint64 count = file.getSampleCount();
+    slot.state = State::kLoadOnCaller;
+    if (count == 0) {
+        return;
+    }
+    // In steps, so memory follows what the file holds, not what it claims.
+    constexpr sf::Uint64 kStep = 1 << 20;
+    sf::Uint64 read = 0;
+    slot.samples.clear();
+    while (read < count) {
+        const sf::Uint64 step = std::min(kStep, count - read);
+        slot.samples.resize(static_cast<std::size_t>(read + step));
+        const sf::Uint64 got = file.read(slot.samples.data() + read, step);
+        read += got;
+        if (got < step) {
+            break;
+        }
+    }
+    slot.samples.resize(static_cast<std::size_t>(read));
+    slot.state = State::kFailed;
+    if (read == count) {
+        slot.channels = file.getChannelCount();
+        slot.sampleRate = file.getSampleRate();
+        slot.state = State::kDecoded;
+    }
+}
+
 // Sound files are decoded on worker threads and their samples handed to the buffers on the
-// calling thread, in walk order: sf::SoundBuffer::loadFromFile in two halves. A file without
-// samples is left to loadFromFile itself, so its outcome is its own. A file with fewer samples
-// than its header claims fails like a bad file, leaving an empty buffer: loadFromFile would
-// allocate the claimed count, and a 13 KB WAV file may claim 4 GB.
+// calling thread, in walk order: sf::SoundBuffer::loadFromFile in two halves.
 void LoadSoundBuffers(AudioStore& audio, const std::vector<AssetEntry>& entries) {
     // Buffers copy themselves when the vector grows; room for all of them avoids that.
     audio.soundBuffers.reserve(audio.soundBuffers.size() + entries.size());
@@ -132,50 +229,40 @@ void LoadSoundBuffers(AudioStore& audio, const std::vector<AssetEntry>& entries)
                 return;  // an empty buffer, without handing SFML a folder or FIFO
             }
             ErrorCapture::CaptureInto(&slot.messages);
-            sf::InputSoundFile file;
-            if (file.openFromFile(path)) {
-                const sf::Uint64 count = file.getSampleCount();
-                slot.state = State::kLoadOnCaller;
-                if (count > 0) {
-                    // In steps, so memory follows what the file holds, not what it claims.
-                    constexpr sf::Uint64 kStep = 1 << 20;
-                    sf::Uint64 read = 0;
-                    slot.samples.clear();
-                    while (read < count) {
-                        const sf::Uint64 step = std::min(kStep, count - read);
-                        slot.samples.resize(static_cast<std::size_t>(read + step));
-                        const sf::Uint64 got = file.read(slot.samples.data() + read, step);
-                        read += got;
-                        if (got < step) {
-                            break;
-                        }
-                    }
-                    slot.samples.resize(static_cast<std::size_t>(read));
-                    slot.state = State::kFailed;
-                    if (read == count) {
-                        slot.channels = file.getChannelCount();
-                        slot.sampleRate = file.getSampleRate();
-                        slot.state = State::kDecoded;
-                    }
+            try {
+                // What OpenAL cannot play fails at once, before the file is opened.
+                if (const std::string refusal = SoundFileRefusal(path); !refusal.empty()) {
+                    SaySoundFailed(path, refusal);
+                } else {
+                    DecodeSound(path, slot);
                 }
+            } catch (const std::bad_alloc&) {
+                std::vector<sf::Int16>().swap(slot.samples);
+                SaySoundFailed(path, kNoMemory);
+                slot.state = State::kFailed;
             }
             ErrorCapture::CaptureInto(nullptr);
         },
         [&](std::size_t item, SoundSlot& slot) {
             audio.soundBuffers.emplace_back();
             sf::SoundBuffer& buffer = audio.soundBuffers.back();
-            switch (slot.state) {
-                case State::kDecoded:
-                    capture.Replay(slot.messages);
-                    buffer.loadFromSamples(slot.samples.data(), slot.samples.size(), slot.channels,
-                                           slot.sampleRate);
-                    break;
-                case State::kLoadOnCaller:
-                    buffer.loadFromFile(entries[item].path);
-                    break;
-                case State::kFailed:
-                    capture.Replay(slot.messages);
-                    break;
+            try {
+                switch (slot.state) {
+                    case State::kDecoded:
+                        capture.Replay(slot.messages);
+                        buffer.loadFromSamples(slot.samples.data(), slot.samples.size(),
+                                               slot.channels, slot.sampleRate);
+                        break;
+                    case State::kLoadOnCaller:
+                        buffer.loadFromFile(entries[item].path);
+                        break;
+                    case State::kFailed:
+                        capture.Replay(slot.messages);
+                        break;
+                }
+            } catch (const std::bad_alloc&) {
+                buffer = sf::SoundBuffer();
+                SaySoundFailed(entries[item].path, kNoMemory);
             }
         });
 }
@@ -203,15 +290,27 @@ void LoadSounds(AudioStore& audio, const fs::path& root, const fs::path& folder)
 }
 
 void LoadMusicEntries(AudioStore& audio, const std::vector<AssetEntry>& entries) {
+    // As a failed open: a stream that is not open, even over an earlier track. SFML cannot close
+    // a stream, and must not be handed a folder or FIFO, nor a track whose second of samples the
+    // header makes gigabytes; so the entry gets a fresh one. Nothing refers to a track while
+    // loading, so the entry may be replaced.
+    auto notOpen = [&audio](const AssetId& id) {
+        audio.music.erase(id);
+        audio.music[id];
+    };
     for (const AssetEntry& entry : entries) {
         if (IsFolderOrSpecial(entry.path)) {
-            // As a failed open: a stream that is not open, even over an earlier track. SFML cannot
-            // close a stream, and must not be handed a folder or FIFO; so the entry gets a fresh
-            // one. Nothing refers to a track while loading, so the entry may be replaced.
-            audio.music.erase(entry.id);
-            audio.music[entry.id];
+            notOpen(entry.id);
+        } else if (const std::string refusal = SoundFileRefusal(entry.path); !refusal.empty()) {
+            notOpen(entry.id);
+            SaySoundFailed(entry.path, refusal);
         } else {
-            audio.music[entry.id].openFromFile(entry.path);
+            try {
+                audio.music[entry.id].openFromFile(entry.path);
+            } catch (const std::bad_alloc&) {
+                notOpen(entry.id);
+                SaySoundFailed(entry.path, kNoMemory);
+            }
         }
     }
 }
@@ -227,7 +326,12 @@ void LoadTextEntries(std::unordered_map<AssetId, std::string>& texts,
     for (const AssetEntry& entry : entries) {
         std::ifstream file;
         if (OpenTextFile(file, entry.path)) {
-            texts[entry.id] = ReadWholeText(file);
+            try {
+                texts[entry.id] = ReadWholeText(file);
+            } catch (const std::bad_alloc&) {
+                // As a text that cannot be opened: nothing added.
+                Say("Failed to read text file \"" + entry.path + "\" (" + kNoMemory + ")\n");
+            }
         }
     }
 }

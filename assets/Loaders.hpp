@@ -6,6 +6,11 @@
 // standard error and the entry stays as the table in each comment says. Walk errors throw
 // std::filesystem::filesystem_error, after what was walked is loaded. Each Load...Entries does the
 // loading part alone, over entries of a walk in walk order.
+// A file whose header shows it cannot work (an image larger than the largest texture or than its
+// file can hold, a sound OpenAL cannot play: ImageHeaders.hpp, SoundHeaders.hpp) fails at once,
+// before it is decoded or opened, as a bad file does, with a message in SFML's own form naming
+// the file and the reason. So does a file whose loading runs out of memory: only that file's
+// load fails.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Texture.hpp>

@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <new>
+#include <stdexcept>
 
 #include "assets/AssetWalk.hpp"
 #include "assets/Files.hpp"
@@ -23,7 +25,12 @@ void LoadSceneEntries(std::unordered_map<std::string, Scene>& scenes,
                       const std::vector<AssetEntry>& entries,
                       std::unordered_map<std::string, std::string>& texts) {
     for (const AssetEntry& entry : entries) {
-        LoadScene(scenes[entry.id], entry.id, entry.path, texts);
+        try {
+            LoadScene(scenes[entry.id], entry.id, entry.path, texts);
+        } catch (const std::bad_alloc&) {
+            // A scene read in part cannot be played: it stops the loading as a bad one does.
+            throw std::runtime_error(entry.path + ": not enough memory to read this scene file");
+        }
     }
 }
 

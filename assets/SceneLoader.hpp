@@ -17,7 +17,8 @@ void LoadScenes(std::unordered_map<std::string, Scene>& scenes, const std::files
                 const std::filesystem::path& folder,
                 std::unordered_map<std::string, std::string>& texts);
 
-// The reading part of LoadScenes, over entries of a walk in walk order.
+// The reading part of LoadScenes, over entries of a walk in walk order. A file too large to read
+// into memory throws std::runtime_error "<path>: not enough memory to read this scene file".
 void LoadSceneEntries(std::unordered_map<std::string, Scene>& scenes,
                       const std::vector<AssetEntry>& entries,
                       std::unordered_map<std::string, std::string>& texts);

@@ -3,13 +3,14 @@
 # shellcheck shell=bash
 
 # with_virtual_display [OPTION...] COMMAND [ARG...]
-# Runs COMMAND on an X server of its own (Xvfb): one 1280 x 720 screen at 24 bits per pixel, no
-# TCP, reachable only with a fresh cookie kept in a private XAUTHORITY. Returns COMMAND's exit
+# Runs COMMAND on an X server of its own (Xvfb): one screen, 1280 x 720 at 24 bits per pixel unless
+# --screen says otherwise, no TCP, reachable only with a fresh cookie kept in a private XAUTHORITY. Returns COMMAND's exit
 # status. If the server does not start, prints a line and the server's log on standard error and
 # returns 1. However COMMAND ends (a failure, Ctrl-C, a TERM), the server is stopped and its
 # folder removed.
 #   --tmpdir DIR    make the server's folder (cookie, log) in DIR instead of $TMPDIR or /tmp
 #   --failure TEXT  the line printed when the server does not start
+#   --screen WxH    the screen's size in pixels, for a test of where the window goes on it
 #   --reset         let the server reset when its last client leaves (Xvfb's own default), for a
 #                   test of exactly that; see -noreset below
 # The body is a subshell: its traps and variables stay in it, whatever the caller has set.
@@ -20,10 +21,12 @@ with_virtual_display() (
     # connections meanwhile; a program that connects just then (the game right after xdotool or
     # a previous program went away) would fail for no fault of its own.
     x_reset=(-noreset)
+    x_screen=1280x720
     while [ $# -gt 0 ]; do
         case $1 in
             --tmpdir) x_parent=$2 && shift 2 ;;
             --failure) x_failure=$2 && shift 2 ;;
+            --screen) x_screen=$2 && shift 2 ;;
             --reset) x_reset=() && shift ;;
             *) break ;;
         esac
@@ -56,7 +59,7 @@ with_virtual_display() (
     # The server picks a free display number itself (-displayfd), so parallel runs never race for
     # one, and writes it once it accepts connections: the read below waits for exactly that, or
     # for the end of the pipe if the server dies first.
-    Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp "${x_reset[@]}" -auth "$x_dir/auth" \
+    Xvfb -displayfd 3 -screen 0 "${x_screen}x24" -nolisten tcp "${x_reset[@]}" -auth "$x_dir/auth" \
         3>"$x_dir/display" </dev/null >"$x_dir/xvfb.log" 2>&1 &
     x_pid=$!
     x_number=

@@ -41,7 +41,7 @@ std::string AppTest::Button(const std::string& spriteId, const std::string& targ
 
 void AppTest::Start() {
     app = std::make_unique<Application>(SettingsFor(dir / "game/vaelmoor"),
-                                        AppEnvironment{root, &trace, true});
+                                        AppEnvironment{root, &trace, true, &stop});
     app->Initialize();
 }
 

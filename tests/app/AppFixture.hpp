@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -37,6 +38,7 @@ protected:
     const std::string& CurrentId() const { return app->currentScene().id; }
     const sf::Music& Track(const std::string& id) const { return app->assets().audio.music.at(id); }
 
+    std::atomic<bool> stop{false};  // the game's stop request (AppEnvironment::stop)
     testing_support::TempDir dir;
     std::filesystem::path root = dir / "game/Assets";
     std::unique_ptr<Application> app;

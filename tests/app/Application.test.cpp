@@ -208,14 +208,31 @@ TEST_F(NavigationTest, HoverTakesLeftAndTopEdgesButNotRightAndBottom) {
     }
 }
 
-TEST_F(NavigationTest, SeveralEventsInOnePassUseTheFlagsLastComputed) {
+// The mouse rests on one button and is released over another in one motion: the button under
+// the release fires, whatever the hover flags of the last pass say; they still draw the hover.
+TEST_F(NavigationTest, AReleaseActsOnTheButtonUnderItNotOnTheOneHoveredBefore) {
+    StartGame();
+    const auto release = [](int x, int y) {
+        return MouseButton(sf::Event::MouseButtonReleased, sf::Mouse::Left, x, y);
+    };
+    app->UpdateHover({610, 10});  // resting on the button to the pause scene
+    app->HandleEvent(release(900, 500));
+    EXPECT_EQ(CurrentId(), "Scenes/main_menu") << "released over no button";
+    EXPECT_TRUE(app->currentScene().buttons[3].hovered);
+    app->HandleEvent(release(10, 10));
+    EXPECT_EQ(CurrentId(), "Scenes/a");
+    EXPECT_EQ(app->sceneHistory(), (History{"Scenes/main_menu"}));
+}
+
+// Each release in one pass is judged where it happened, in the scene current when it is handled.
+TEST_F(NavigationTest, SeveralReleasesInOnePassAreEachJudgedWhereTheyHappened) {
     StartGame();
     app->UpdateHover({10, 10});
     const sf::Event release = MouseButton(sf::Event::MouseButtonReleased, sf::Mouse::Left, 10, 10);
     app->HandleEvent(release);  // -> a
-    app->HandleEvent(release);  // a has never been shown: nothing hovered there
-    EXPECT_EQ(CurrentId(), "Scenes/a");
-    EXPECT_EQ(app->sceneHistory(), (History{"Scenes/main_menu"}));
+    app->HandleEvent(release);  // a's button at (0, 0) -> b, though a has never been shown
+    EXPECT_EQ(CurrentId(), "Scenes/b");
+    EXPECT_EQ(app->sceneHistory(), (History{"Scenes/main_menu", "Scenes/a"}));
 }
 
 TEST_F(NavigationTest, ReachingTheExitSceneClosesTheWindow) {
@@ -228,6 +245,22 @@ TEST_F(NavigationTest, ReachingTheExitSceneClosesTheWindow) {
     EXPECT_EQ(CountInitialize(), initialized);
     EXPECT_EQ(Track("Music/one").getStatus(), sf::Music::Stopped);
     EXPECT_EQ(app->sceneHistory(), (History{"Scenes/main_menu", "Scenes/a"}));
+}
+
+// A stop request (SIGTERM, SIGINT) seen by the main loop ends the run as a close request does:
+// the pass finishes, Run returns, the destructor writes its line.
+TEST_F(NavigationTest, AStopRequestEndsTheRunAsTheCloseRequestDoes) {
+    StartGame();
+    ClickAt(10, 10);  // -> a
+    TakeTrace();
+    stop = true;
+    app->Run();
+    EXPECT_FALSE(app->window().isOpen());
+    EXPECT_EQ(CurrentId(), "Scenes/a");
+    EXPECT_EQ(app->sceneHistory(), (History{"Scenes/main_menu"}));
+    EXPECT_EQ(TakeTrace(), "Application::Run()\n");
+    app.reset();
+    EXPECT_EQ(TakeTrace(), "Application::~Application()\n");
 }
 
 TEST_F(NavigationTest, TheCloseRequestClosesTheWindow) {

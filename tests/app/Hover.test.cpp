@@ -55,12 +55,48 @@ TEST(Hover, PointTable) {
     EXPECT_TRUE(CanBeHovered(index, 3));
 }
 
-TEST(Hover, AClickTakesTheFirstHoveredButton) {
+// A release is judged where it happens: the mouse rested on one button and was released over
+// another in the same motion (a tap, a pen, a flick), and the hover flags still hold the first.
+TEST(Hover, AReleaseActsOnTheFirstButtonUnderItWhateverTheFlagsSay) {
     Scene scene = Buttons();
-    EXPECT_EQ(ClickedButton(scene), std::nullopt);
-    SetHover(scene, HoveredButtons(scene, BuildSceneIndex(scene), kSizes, {250.f, 120.f}));
-    EXPECT_TRUE(scene.buttons[0].hovered && scene.buttons[5].hovered);
-    EXPECT_EQ(ClickedButton(scene), 0u);
-    SetHover(scene, {false, false, false, false, false, true});
-    EXPECT_EQ(ClickedButton(scene), 5u);
+    const SceneIndex index = BuildSceneIndex(scene);
+    SetHover(scene, HoveredButtons(scene, index, kSizes, {79.f, 19.f}));  // resting on "cropped"
+    const std::vector<bool> flags = {false, true, false, false, false, false};
+    ASSERT_EQ(HoveredButtons(scene, index, kSizes, {79.f, 19.f}), flags);
+    const struct {
+        sf::Vector2f point;
+        std::optional<std::size_t> button;
+    } cases[] = {
+        {{250.f, 120.f}, 0u},  // "wide", over the later button on the same sprite
+        {{79.f, 19.f}, 1u},
+        {{629.f, 19.f}, 2u},
+        {{800.f, 5.f}, std::nullopt},    // no width
+        {{300.f, 120.f}, std::nullopt},  // right edge
+        {{-1.f, -1.f}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ClickedButton(scene, index, kSizes, c.point), c.button)
+            << c.point.x << "," << c.point.y;
+    }
+    for (std::size_t b = 0; b < scene.buttons.size(); ++b) {
+        EXPECT_EQ(scene.buttons[b].hovered, flags[b]) << "a release leaves the hover drawing";
+    }
+}
+
+// Everywhere, the button a release acts on is the first one the same point hovers.
+TEST(Hover, AReleaseAndTheHoverAgreeAtEveryPoint) {
+    const Scene scene = Buttons();
+    const SceneIndex index = BuildSceneIndex(scene);
+    for (float y = -10.f; y < 200.f; y += 2.5f) {
+        for (float x = -10.f; x < 1000.f; x += 3.5f) {
+            const std::vector<bool> hovered = HoveredButtons(scene, index, kSizes, {x, y});
+            std::optional<std::size_t> first;
+            for (std::size_t b = 0; b < hovered.size() && !first; ++b) {
+                if (hovered[b]) {
+                    first = b;
+                }
+            }
+            ASSERT_EQ(ClickedButton(scene, index, kSizes, {x, y}), first) << x << "," << y;
+        }
+    }
 }

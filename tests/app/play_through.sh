@@ -97,7 +97,11 @@ escape
 expect_pixel "pause scene again" 1000 600 "#000040"
 click 150 150
 expect_pixel "story after RESUME" 1000 600 "#402000"
-click 550 150
+# A flick: the mouse rests off the button and is released over it in one motion, before any
+# hover update sees it there. The release itself says where it fell.
+xdotool mousemove 150 150
+sleep 0.2
+xdotool mousemove 550 150 click 1
 
 for _ in $(seq 100); do
     kill -0 "$game_pid" 2>/dev/null || break

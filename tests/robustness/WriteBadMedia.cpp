@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <iterator>
 #include <stdexcept>
@@ -92,6 +93,133 @@ Bytes PngClaiming(Bytes png, std::uint32_t width, std::uint32_t height) {
     return png;
 }
 
+// The bytes of text, as a file holds them.
+Bytes Text(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+Bytes Le16Bytes(unsigned value) {
+    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
+}
+
+Bytes Joined(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+// Headers of the formats the image decoder reads, each claiming 16384 x 16384 pixels and followed
+// by none: decoded as they were, they cost gigabytes and seconds to show nothing.
+std::vector<std::pair<std::string, Bytes>> HeadersWithoutPixels(const Bytes& jpeg) {
+    constexpr unsigned kSide = 16384;
+    Bytes tga(18, 0);  // uncompressed true colour, 32 bits a pixel
+    tga[2] = 2;
+    Put16(tga, 12, kSide);
+    Put16(tga, 14, kSide);
+    tga[16] = 32;
+    Bytes bmp(54, 0);  // 24 bits a pixel, uncompressed
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    Put32(bmp, 10, 54);
+    Put32(bmp, 14, 40);
+    Put32(bmp, 18, kSide);
+    Put32(bmp, 22, kSide);
+    Put16(bmp, 26, 1);
+    Put16(bmp, 28, 24);
+    Bytes psd = Joined({Text("8BPS"), Bytes{0, 1}, Bytes(6, 0), Bytes{0, 3}, Bytes(8, 0),
+                        Bytes{0, 8, 0, 3}, Bytes(14, 0)});  // RGB, 8 bits, raw
+    Put32BigEndian(psd, 14, kSide);
+    Put32BigEndian(psd, 18, kSide);
+    const Bytes gif =
+        Joined({Text("GIF89a"), Le16Bytes(kSide), Le16Bytes(kSide), Bytes(3, 0), Text(","),
+                Bytes(4, 0), Le16Bytes(kSide), Le16Bytes(kSide), Bytes{0, 2}});
+    // The frame header of a real file, its size rewritten: the first SOF0 marker.
+    Bytes bigJpeg = jpeg;
+    for (std::size_t i = 0; i + 9 < bigJpeg.size(); ++i) {
+        if (bigJpeg[i] == 0xFF && bigJpeg[i + 1] == 0xC0) {
+            bigJpeg[i + 5] = bigJpeg[i + 7] = kSide >> 8;
+            bigJpeg[i + 6] = bigJpeg[i + 8] = 0;
+            break;
+        }
+    }
+    return {
+        {"tga", tga},
+        {"bmp", bmp},
+        {"psd", psd},
+        {"gif", gif},
+        {"jpg", bigJpeg},
+        {"ppm", Text("P6\n16384 16384\n255\n")},
+        {"hdr", Text("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 16384 +X 16384\n")},
+    };
+}
+
+std::uint8_t Crc8(const Bytes& bytes, std::size_t from) {
+    std::uint8_t crc = 0;
+    for (std::size_t i = from; i < bytes.size(); ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = static_cast<std::uint8_t>((crc & 0x80) != 0 ? (crc << 1) ^ 0x07 : crc << 1);
+        }
+    }
+    return crc;
+}
+
+std::uint16_t Crc16(const Bytes& bytes, std::size_t from) {
+    std::uint16_t crc = 0;
+    for (std::size_t i = from; i < bytes.size(); ++i) {
+        crc = static_cast<std::uint16_t>(crc ^ bytes[i] << 8);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = static_cast<std::uint16_t>((crc & 0x8000) != 0 ? (crc << 1) ^ 0x8005 : crc << 1);
+        }
+    }
+    return crc;
+}
+
+// A mono 16-bit FLAC stream at 44.1 kHz of `frames` frames of 32768 samples of silence, each a
+// constant subframe of a few bytes: hours of honest sound that decode about as fast as memory is
+// written, in a file of some 100 KB.
+Bytes FlacOfSilence(std::uint32_t frames) {
+    constexpr std::uint64_t kBlock = 32768;
+    const std::uint64_t samples = kBlock * frames;
+    Bytes flac = Text("fLaC");
+    const Bytes info = {
+        0x80, 0, 0, 34,  // the last metadata block: STREAMINFO, 34 bytes
+        kBlock >> 8, 0, kBlock >> 8, 0, 0, 0, 0, 0, 0, 0,
+        // 44100 Hz in 20 bits, 1 channel (0 in 3 bits), 16 bits (15 in 5 bits),
+        // then 36 bits of sample count
+        0x0A, 0xC4, 0x40, static_cast<std::uint8_t>(0xF0 | samples >> 32),
+        static_cast<std::uint8_t>(samples >> 24), static_cast<std::uint8_t>(samples >> 16),
+        static_cast<std::uint8_t>(samples >> 8), static_cast<std::uint8_t>(samples)};
+    flac.insert(flac.end(), info.begin(), info.end());
+    flac.resize(flac.size() + 16, 0);  // no MD5 signature
+    for (std::uint32_t frame = 0; frame < frames; ++frame) {
+        const std::size_t start = flac.size();
+        // Sync code, fixed block size; 32768 samples, 44.1 kHz; mono, 16 bits.
+        const Bytes header = {0xFF, 0xF8, 0xF9, 0x08};
+        flac.insert(flac.end(), header.begin(), header.end());
+        // The frame number, coded as UTF-8 codes a character.
+        if (frame < 0x80) {
+            flac.push_back(static_cast<std::uint8_t>(frame));
+        } else if (frame < 0x800) {
+            flac.push_back(static_cast<std::uint8_t>(0xC0 | frame >> 6));
+            flac.push_back(static_cast<std::uint8_t>(0x80 | (frame & 0x3F)));
+        } else {
+            flac.push_back(static_cast<std::uint8_t>(0xE0 | frame >> 12));
+            flac.push_back(static_cast<std::uint8_t>(0x80 | ((frame >> 6) & 0x3F)));
+            flac.push_back(static_cast<std::uint8_t>(0x80 | (frame & 0x3F)));
+        }
+        flac.push_back(Crc8(flac, start));
+        // A constant subframe of value 0.
+        flac.insert(flac.end(), {0x00, 0x00, 0x00});
+        const std::uint16_t crc = Crc16(flac, start);
+        flac.push_back(static_cast<std::uint8_t>(crc >> 8));
+        flac.push_back(static_cast<std::uint8_t>(crc));
+    }
+    return flac;
+}
+
 std::string SavePng(const std::string& path, unsigned width, unsigned height, sf::Color color) {
     sf::Image image;
     image.create(width, height, color);
@@ -142,6 +270,12 @@ int main(int argc, char** argv) {
         Write(out + "png_corrupt.png", Corrupted(png, 41));
         Write(out + "png_claims_100000x100000.png", PngClaiming(png, 100000, 100000));
         Write(out + "png_claims_zero_width.png", PngClaiming(png, 0, 48));
+        // Wider than the largest texture of any OpenGL driver, and honest.
+        SavePng(out + "png_40000x4.png", 40000, 4, sf::Color(48, 96, 192));
+        const Bytes jpeg = Read(SavePng(out + "good.jpg", 64, 48, sf::Color(48, 96, 192)));
+        for (const auto& [extension, bytes] : HeadersWithoutPixels(jpeg)) {
+            Write(out + "claims_16384_no_pixels." + extension, bytes);
+        }
 
         Write(out + "ogg_truncated.ogg", Truncated(ogg, ogg.size() / 2));
         Write(out + "ogg_headers_only.ogg", Truncated(ogg, 4000));
@@ -166,6 +300,9 @@ int main(int argc, char** argv) {
             {"wav_zero_bits", {{34, 2, 0}}},
             {"wav_12_bits", {{34, 2, 12}}},
             {"wav_data_size_4gb", {{40, 4, 0xFFFFFFF0u}}},
+            // A track opens with a second of samples allocated: 8.5 GB at this rate.
+            {"wav_rate_4294967295", {{24, 4, 0xFFFFFFFFu}, {28, 4, 0xFFFFFFFEu}}},
+            {"wav_3_channels", {{22, 2, 3}, {32, 2, 6}}},
         };
         for (const auto& [name, fields] : lies) {
             Bytes bad = wav;
@@ -178,6 +315,9 @@ int main(int argc, char** argv) {
             }
             Write(out + name + ".wav", bad);
         }
+
+        // Honest, and more than a memory limit leaves room for: 512 MB of samples.
+        Write(out + "flac_268m_samples_of_silence.flac", FlacOfSilence(8192));
 
         Write(out + "ttf_truncated.ttf", Truncated(ttf, ttf.size() / 2));
         Write(out + "ttf_header_only.ttf", Truncated(ttf, 12));

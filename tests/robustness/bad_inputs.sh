@@ -73,16 +73,19 @@ JSON
 echo '{"background": "", "music": ""}' >"$pristine/Scenes/exit.json"
 echo '{"background": "Backgrounds/menu", "music": ""}' >"$pristine/Scenes/escape.json"
 
-# ---- the table: name | expectation | how the tree ($A) is broken ----
+# ---- the table: name | expectation | how the tree ($A) is broken [| what stderr says] ----
 # start         the game starts and exits 0 after the click
 # start-pause   the same, reached through the pause scene: each round presses Escape, then clicks
 # error:TEXT    exit 1, one error line, containing TEXT (a path or a scene id)
 # unprivileged  prefix for a case that runs the game as "nobody"
-names=() expects=() setups=()
+# The optional fourth column is an extended regular expression that a line of standard error
+# must match: the message naming the file and why it failed.
+names=() expects=() setups=() says=()
 add() {
     names+=("$1")
     expects+=("$2")
     setups+=("$3")
+    says+=("${4:-}")
 }
 kinds=(Sprites Backgrounds Sounds Music Fonts Text Scenes)
 for kind in "${kinds[@]}"; do
@@ -175,6 +178,26 @@ for wav in wav_truncated wav_zero_channels wav_65535_channels wav_zero_rate wav_
     add "music playing: $wav" start \
         "rm \"\$A/Music/theme.ogg\"; cp \"\$M/$wav.wav\" \"\$A/Music/theme.wav\""
 done
+# Headers that claim what cannot work: refused at once, before decoding or opening, named.
+for wav in wav_rate_4294967295 wav_3_channels; do
+    why='a sample rate of 4294967295 samples a second'
+    [ "$wav" = wav_3_channels ] && why='3 channels: OpenAL plays 1, 2, 4, 6, 7 or 8 channels'
+    add "sound: $wav" start "cp \"\$M/$wav.wav\" \"\$A/Sounds/click.wav\"" \
+        "^Failed to open sound file \".*/Assets/Sounds/click\.wav\" \($why"
+    add "music playing: $wav" start \
+        "rm \"\$A/Music/theme.ogg\"; cp \"\$M/$wav.wav\" \"\$A/Music/theme.wav\"" \
+        "^Failed to open sound file \".*/Assets/Music/theme\.wav\" \($why"
+done
+for format in tga:TGA bmp:BMP psd:PSD jpg:JPEG gif:GIF ppm:PNM hdr:HDR; do
+    extension=${format%%:*}
+    add "sprite: a ${format#*:} header of 16384 x 16384 pixels, none in the file" start \
+        "rm \"\$A/Sprites/picture.png\"
+         cp \"\$M/claims_16384_no_pixels.$extension\" \"\$A/Sprites/picture.$extension\"" \
+        "^Failed to load image \".*/Assets/Sprites/picture\.$extension\"\. Reason: its ${format#*:} header claims 16384 x 16384 pixels, which take at least [0-9]+ bytes; the file has [0-9]+\$"
+done
+add "background: PNG wider than the largest texture" start \
+    'cp "$M/png_40000x4.png" "$A/Backgrounds/menu.png"' \
+    '^Failed to load image ".*/Assets/Backgrounds/menu\.png"\. Reason: 40000 x 4 pixels, larger than the largest texture'
 add_media "music playing: a PNG" good.png Music/theme.ogg
 add_media "text in use: a TTF" good.ttf Text/title.md
 add "empty file of every kind" start '
@@ -262,7 +285,7 @@ play() { # how: click|pause-click|none
 }
 
 run_case() { # index
-    local name=${names[$1]} expect=${expects[$1]} setup=${setups[$1]}
+    local name=${names[$1]} expect=${expects[$1]} setup=${setups[$1]} says=${says[$1]}
     local unprivileged=no
     if [[ $expect == unprivileged* ]]; then
         unprivileged=yes
@@ -304,6 +327,8 @@ run_case() { # index
             fail_case "$name" "exit code 0 but the trace is not that of a full run"
         elif [ "$errors" -ne 0 ]; then
             fail_case "$name" "exit code 0 with an error line"
+        elif [ -n "$says" ] && ! grep -aqE "$says" "$case_dir/err.txt"; then
+            fail_case "$name" "no line of standard error matches: $says"
         else
             echo "ok    $name: started, reached Scenes/exit, exit code 0 (${took}s)"
         fi

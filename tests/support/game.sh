@@ -11,19 +11,23 @@ find_game_window() {
     xdotool search --pid "$1" --name '^Vaelmoor$' 2>/dev/null | head -n 1 || true
 }
 
-# Waits up to 30 s for the window of the game with pid $1, moves it to the top-left corner (with
-# no window manager, SFML places it partly off the screen) and gives it the keyboard focus.
-# Prints the window id; returns 1 if the game ended first or no window came.
+# Waits up to 30 s for the window of the game with pid $1 to show at the top-left corner, where
+# the game centres it on a 1280 x 720 screen, and gives it the keyboard focus (there is no window
+# manager to). Prints the window id; returns 1 if the game ended first, or no window came there.
 place_game_window() {
     local window=
     for _ in $(seq 300); do
         window=$(find_game_window "$1")
-        [ -n "$window" ] && break
+        [ -n "$window" ] && [ "$(window_position "$window")" = 0,0 ] && break
         kill -0 "$1" 2>/dev/null || return 1
         sleep 0.1
     done
-    [ -n "$window" ] || return 1
-    xdotool windowmove "$window" 0 0
+    [ -n "$window" ] && [ "$(window_position "$window")" = 0,0 ] || return 1
     xdotool windowfocus "$window" 2>/dev/null || true
     echo "$window"
+}
+
+# Prints "X,Y", the position of window $1 on its screen.
+window_position() {
+    xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/^ *Position: \([0-9-]*,[0-9-]*\).*/\1/p'
 }

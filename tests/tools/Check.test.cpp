@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -194,6 +196,51 @@ TEST(CheckTest, OffscreenCropAndMergedScenesFollowTheGame) {
             {"button-offscreen", "Scenes/room.json", 3, 56, W,
              "spans (2000, 0) to (2100, 50), wholly outside"},
             {"duplicate-id", "Scenes/" + first, 1, 1, W, "the game reads both into one scene"},
+        });
+}
+
+// Overwrites bytes of a file at offset.
+void Patch(const fs::path& path, std::size_t offset, const std::string& bytes) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(offset));
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// What the game refuses from a header, the checker reports by the same rule, without decoding:
+// images against 16384 x 16384, as the checker has no driver to ask.
+TEST(CheckTest, FilesTheGameRefusesFromTheirHeadersAreReportedAtOnce) {
+    TempDir dir;
+    const fs::path root = dir / "Assets";
+    WriteCleanTree(root);
+    testing_support::WriteSound(root / "Sounds/three.wav", 3000);
+    Patch(root / "Sounds/three.wav", 22, std::string("\x03\x00", 2));
+    testing_support::WriteSound(root / "Music/fast.wav", 3000);
+    Patch(root / "Music/fast.wav", 24, "\xFF\xFF\xFF\xFF");
+    std::string tga(18, '\0');
+    tga[2] = 2;
+    tga.replace(12, 4, std::string("\x00\x40\x00\x40", 4));
+    tga[16] = 32;
+    testing_support::WriteFile(root / "Sprites/claims.tga", tga);
+    testing_support::WritePng(root / "Sprites/wide.png", 16385, 1, sf::Color::Red);
+    testing_support::WritePng(root / "Sprites/widest.png", 16384, 1, sf::Color::Red);
+
+    const auto start = std::chrono::steady_clock::now();
+    const CheckResult result = CheckAssetTree(root);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 1.0) << "seconds";
+    ExpectFindings(
+        result, root,
+        {
+            {"bad-sound", "Sounds/three.wav", 1, 1, W,
+             "is refused before decoding (3 channels: OpenAL plays 1, 2, 4, 6, 7 or 8 "
+             "channels): the game shows or plays nothing for \"Sounds/three\""},
+            {"bad-music", "Music/fast.wav", 1, 1, W,
+             "(a sample rate of 4294967295 samples a second: the game plays 1 to 768000)"},
+            {"bad-image", "Sprites/claims.tga", 1, 1, W,
+             "(its TGA header claims 16384 x 16384 pixels, which take at least 1073741842 "
+             "bytes; the file has 18)"},
+            {"bad-image", "Sprites/wide.png", 1, 1, W,
+             "(16385 x 1 pixels, larger than the largest texture (16384 x 16384))"},
         });
 }
 

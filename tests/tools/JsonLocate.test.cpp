@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 struct Case {
@@ -31,6 +34,11 @@ const Case kCases[] = {
     {"into a scalar gives the scalar", "{\"s\": 5}", "/s/x", 1, 7, false},
     {"object as list walked by key", "{\"s\": {\"k\": {\"id\": 1}}}", "/s/k/id", 1, 20, true},
     {"broken text stops the scan", "{\"a\": [1, 2", "/a/5", 1, 7, false},
+    {"broken text keeps what came before", "{\"a\": [1, 2", "/a/1", 1, 11, true},
+    {"a later duplicate replaces what was inside the earlier", "{\"a\": {\"x\": 1}, \"a\": 5}",
+     "/a/x", 1, 22, false},
+    {"a sibling after a broken object", "{\"a\": {\"k\" 1}, \"b\": 2}", "/b", 1, 21, true},
+    {"empty text", "  ", "", 1, 3, false},
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -55,6 +63,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonLocateTest, testing::ValuesIn(kCases),
                              }
                              return name;
                          });
+
+// The index answers as the scan does, for every case above.
+TEST_P(JsonLocateTest, TheIndexOfATextGivesTheSamePlaces) {
+    const Case& c = GetParam();
+    const std::string text = c.text;
+    const JsonLocation location = JsonPositions(text).Locate(c.pointer);
+    EXPECT_EQ(location.position.line, c.line);
+    EXPECT_EQ(location.position.column, c.column);
+    EXPECT_EQ(location.found, c.found);
+}
+
+// And for every value of a scene file, and pointers past them, deeper than the index and not.
+TEST(JsonLocateTest, TheIndexOfASceneAgreesWithTheScanEverywhere) {
+    const std::string text = R"({
+  "background": "Backgrounds/sky", "music": "",
+  "sprites": [
+    {"id": "a", "path": "Sprites/x", "position": {"x": 1, "y": 2}, "scale": 1,
+     "crop": {"x1": 0, "y1": 0, "x2": [1, {"deep": [2]}], "y2": 4}},
+    {"id": "a/b~c", "id": "again", "position": {"x": 3, "y": 4}}
+  ],
+  "buttons": [{"spriteId": "a", "targetScene": "Scenes/x"}],
+  "textboxes": {"one": {"spriteId": "a", "text": "\u00e9"}}
+})";
+    const JsonPositions index(text);
+    std::vector<std::string> pointers = {"", "/background", "/music", "/nothing", "/sprites"};
+    for (const char* sprite : {"/sprites/0", "/sprites/1", "/sprites/2"}) {
+        pointers.push_back(sprite);
+        for (const char* key : {"/id", "/path", "/position", "/position/x", "/position/y", "/scale",
+                                "/crop", "/crop/x1", "/crop/x2", "/crop/x2/1", "/crop/x2/1/deep",
+                                "/crop/x2/1/deep/0", "/crop/nothing", "/a~1b~0c"}) {
+            pointers.push_back(sprite + std::string(key));
+        }
+    }
+    for (const char* other : {"/buttons/0/spriteId", "/buttons/0/targetScene", "/buttons/1",
+                              "/textboxes/one/text", "/textboxes/0", "/music/x"}) {
+        pointers.push_back(other);
+    }
+    for (const std::string& pointer : pointers) {
+        const JsonLocation scanned = LocateJsonPointer(text, pointer);
+        const JsonLocation indexed = index.Locate(pointer);
+        EXPECT_EQ(indexed.position.line, scanned.position.line) << pointer;
+        EXPECT_EQ(indexed.position.column, scanned.position.column) << pointer;
+        EXPECT_EQ(indexed.found, scanned.found) << pointer;
+    }
+}
 
 TEST(JsonLocateTest, DeepNestingDoesNotExhaustTheStack) {
     const std::string text =

@@ -56,6 +56,24 @@ protected:
     TempDir dir;
 };
 
+// The tool loads images as the game does: one whose file cannot hold the pixels its header
+// claims is refused before decoding, named, and the scene is drawn without it.
+TEST_F(ShotTest, AnImageItsFileCannotHoldIsRefusedNamed) {
+    std::string tga(18, '\0');  // 16384 x 16384 pixels of 32 bits, and none in the file
+    tga[2] = 2;
+    tga.replace(12, 4, std::string("\x00\x40\x00\x40", 4));
+    tga[16] = 32;
+    testing_support::WriteFile(dir / "content/Sprites/claims.tga", tga);
+    const RunResult run = RunCommand(
+        Shot((dir / "content").string() + " Scenes/main_menu " + (dir / "shot.png").string()));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(
+        run.err.find("Failed to load image \"" + (dir / "content/Sprites/claims.tga").string() +
+                     "\". Reason: its TGA header claims 16384 x 16384 pixels"),
+        std::string::npos)
+        << run.err;
+}
+
 TEST_F(ShotTest, PictureIsTheGamesOwnFramePixelForPixel) {
     const struct {
         const char* scene;

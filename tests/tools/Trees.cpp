@@ -1,6 +1,8 @@
 #include "tests/tools/Trees.hpp"
 
 #include <SFML/Graphics/Image.hpp>
+#include <sstream>
+#include <string>
 
 #include "tests/support/Fixtures.hpp"
 
@@ -153,4 +155,85 @@ void WriteBrokenTree(const fs::path& root) {
   "sprites": [{"id": "a", "path": "Sprites/button", "position": {"x": 0, "y": 0}, "scale": 1}],
   "textboxes": [{"spriteId": "a", "text": "Big", "fontSize": 100000}]})");
     WriteFile(root / "Scenes/notes.txt", "remember: a credits scene\n");
+}
+
+void WriteLargeTree(const fs::path& root, std::size_t n) {
+    WriteCommon(root);
+    const std::size_t images = n / 50, rooms = n / 50;
+    for (std::size_t i = 0; i < images; ++i) {
+        WritePng(root / ("Sprites/t_" + std::to_string(i) + ".png"), 4, 4, sf::Color::Red);
+    }
+    std::ostringstream sprites, buttons, boxes;
+    const auto sprite = [&](const std::string& id, const std::string& path, std::size_t x,
+                            const std::string& extra) {
+        sprites << (sprites.tellp() > 0 ? ",\n" : "") << R"(    {"id": ")" << id
+                << R"(", "path": ")" << path << R"(", "position": {"x": )" << x
+                << R"(, "y": 10}, "scale": 1)" << extra << "}";
+    };
+    const auto button = [&](const std::string& json) {
+        buttons << (buttons.tellp() > 0 ? ",\n" : "") << "    " << json;
+    };
+    const auto box = [&](const std::string& json) {
+        boxes << (boxes.tellp() > 0 ? ",\n" : "") << "    " << json;
+    };
+    button(R"({"spriteId": "start", "targetScene": "Scenes/room_0"})");  // hides empty ids
+    sprite("start", "Sprites/button", 0, "");
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string k = std::to_string(i);
+        const std::string image = "Sprites/t_" + std::to_string(i % images);
+        switch (i % 5) {
+            case 0:
+                sprite(i % 10 == 0 ? "same" : "", image, i % 1000, "");
+                break;
+            case 1:
+                sprite("s" + k, "Sprites/missing/" + k, i % 1000, "");
+                box(R"({"spriteId": "s)" + k + R"(", "text": "\u4e2d)" + k + "\"}");
+                break;
+            case 2:
+                sprite("c" + k, image, i % 1000,
+                       R"(, "crop": {"x1": 2, "y1": 2, "x2": 8, "y2": 8})");
+                box(R"({"spriteId": "anchor)" + k + R"(", "text": "x", "fontId": "Fonts/f)" + k +
+                    "\"}");
+                break;
+            case 3:
+                sprite("b" + k, image, 2000 + i, "");
+                button(R"({"spriteId": "b)" + k + R"(", "onHover": "h)" + k +
+                       R"(", "targetScene": "Scenes/room_)" + std::to_string(i % rooms) +
+                       R"(", "soundId": "Sounds/s)" + k + "\"}");
+                break;
+            default:
+                button(R"({"spriteId": "ghost)" + k + R"(", "targetScene": "Scenes/nowhere/)" + k +
+                       "\"}");
+                box(R"({"spriteId": "start", "mdFile": "Text/t)" + k + "\"}");
+                break;
+        }
+    }
+    WriteFile(root / "Scenes/main_menu.json",
+              "{\n  \"background\": \"Backgrounds/sky\",\n  \"music\": \"Music/theme\",\n"
+              "  \"sprites\": [\n" +
+                  sprites.str() + "\n  ],\n  \"buttons\": [\n" + buttons.str() +
+                  "\n  ],\n  \"textboxes\": [\n" + boxes.str() + "\n  ]\n}\n");
+    for (std::size_t r = 0; r < rooms; ++r) {
+        const std::string k = std::to_string(r);
+        WriteFile(root / ("Scenes/room_" + k + ".json"),
+                  R"({"background": "Backgrounds/none_)" + k + R"(", "music": "Music/none_)" + k +
+                      R"(", "sprites": [{"id": "home", "path": "Sprites/button", )" +
+                      R"("position": {"x": 0, "y": 0}, "scale": 1}], )" +
+                      R"("buttons": [{"spriteId": "home", "targetScene": "Scenes/main_menu"}]})");
+        WriteFile(root / ("Scenes/lost_" + k + ".json"),
+                  R"({"background": "Backgrounds/sky", "music": ""})");
+    }
+    // Faults of type on every tenth sprite: the checker reads the file again for each, up to a
+    // fixed number of rounds.
+    std::ostringstream faulty;
+    for (std::size_t i = 0; i < n / 10; ++i) {
+        faulty << (i > 0 ? ",\n" : "") << R"(  {"id": "f", "path": "Sprites/button", )"
+               << R"("position": {"x": )" << (i % 10 == 0 ? "\"0\"" : "0")
+               << R"(, "y": 0}, "scale": 1})";
+    }
+    WriteFile(root / "Scenes/faulty.json", R"({"background": "", "music": "", "sprites": [)"
+                                           "\n" +
+                                               faulty.str() + "]}");
+    WriteFile(root / "Scenes/escape.json", R"({"background": "Backgrounds/sky", "music": ""})");
+    WriteFile(root / "Scenes/exit.json", R"({"background": "Backgrounds/sky", "music": ""})");
 }

@@ -59,6 +59,8 @@ CheckResult CheckAssetTree(const fs::path& root, const CheckOptions& options) {
     DecodeKind(tree, tree.walks["TextDir"], tree.texts, "text", OpenText);
     CheckLoadingImage(tree, settings.at("BackgroundsDir"));
     ReadSceneFiles(tree);
+    tree.names = {Suggestions(tree.textures), Suggestions(tree.music), Suggestions(tree.sounds),
+                  Suggestions(tree.fonts),    Suggestions(tree.texts), Suggestions(tree.records)};
     for (const auto& [id, record] : tree.records) {
         if (record.readable) {
             CheckScene(tree, tree.result.scenes[id], record);

@@ -29,6 +29,7 @@ struct CheckCache {
         bool ok = false;
         std::string reason;
         sf::Vector2u size;
+        bool refused = false;
     };
     std::map<std::string, Decoding> decoded;
 };

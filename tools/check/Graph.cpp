@@ -6,6 +6,7 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "scenes/FixedNames.hpp"
 
@@ -51,16 +52,25 @@ std::string Html(const std::string& text) {
     return out;
 }
 
-std::string ButtonLabel(const Scene& scene, const SceneButton& button) {
+// The first text box on each sprite id of a scene: the label of a button on that sprite.
+std::unordered_map<std::string, const SceneTextBox*> LabelsBySprite(const Scene& scene) {
+    std::unordered_map<std::string, const SceneTextBox*> labels;
     for (const SceneTextBox& box : scene.textboxes) {
-        if (box.spriteId == button.spriteId) {
-            const sf::String text = box.text.getString();
-            std::string utf8;
-            sf::Utf32::toUtf8(text.begin(), text.end(), std::back_inserter(utf8));
-            return utf8;
-        }
+        labels.emplace(box.spriteId, &box);
     }
-    return button.spriteId;
+    return labels;
+}
+
+std::string ButtonLabel(const std::unordered_map<std::string, const SceneTextBox*>& labels,
+                        const SceneButton& button) {
+    const auto label = labels.find(button.spriteId);
+    if (label == labels.end()) {
+        return button.spriteId;
+    }
+    const sf::String text = label->second->text.getString();
+    std::string utf8;
+    sf::Utf32::toUtf8(text.begin(), text.end(), std::back_inserter(utf8));
+    return utf8;
 }
 
 }  // namespace
@@ -99,8 +109,9 @@ std::string SceneGraphDot(const std::map<AssetId, Scene>& scenes, const std::str
         dot << "];\n";
     }
     for (const auto& [id, scene] : scenes) {
+        const auto labels = LabelsBySprite(scene);
         for (const SceneButton& button : scene.buttons) {
-            const std::string label = Quoted(ButtonLabel(scene, button));
+            const std::string label = Quoted(ButtonLabel(labels, button));
             if (button.targetScene == kResume) {
                 resume = true;
                 dot << "    " << Quoted(id) << " -> " << Quoted(kResume) << " [label=" << label

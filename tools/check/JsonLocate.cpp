@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -279,16 +281,110 @@ bool EnterChild(const Scanner& scan, Cursor& c, const std::string& token) {
     return settle();
 }
 
-}  // namespace
-
-JsonLocation LocateJsonPointer(const std::string& text, const std::string& pointer) {
-    const Scanner scan(text);
+// Where the scan starts: after a byte-order mark and blanks.
+Cursor Start(const Scanner& scan, const std::string& text) {
     Cursor c;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         c.at = 3;
         c.position.column = 4;
     }
     scan.SkipSpace(c);
+    return c;
+}
+
+// A key as a JSON pointer token: "~" as "~0", "/" as "~1".
+std::string PointerToken(const std::string& key) {
+    std::string token;
+    for (char ch : key) {
+        token += ch == '~' ? "~0" : ch == '/' ? "~1" : std::string(1, ch);
+    }
+    return token;
+}
+
+// Records the value at c under pointer and, down to depth, the values inside it. Each container's
+// members are found as EnterChild goes through them: a later duplicate key replaces an earlier
+// one, and text that breaks off keeps the members found before the break.
+void Record(const Scanner& scan, Cursor c, const std::string& pointer, int depth,
+            std::unordered_map<std::string, TextPosition>& positions) {
+    if (scan.AtEnd(c)) {
+        return;
+    }
+    positions[pointer] = c.position;
+    const char open = scan.Peek(c);
+    if (depth == 0 || (open != '{' && open != '[')) {
+        return;
+    }
+    const char close = open == '{' ? '}' : ']';
+    std::vector<std::pair<std::string, Cursor>> members;
+    std::unordered_map<std::string, std::size_t> byToken;
+    scan.Advance(c);
+    scan.SkipSpace(c);
+    for (std::size_t index = 0; scan.Peek(c) != close; ++index) {
+        std::string token = std::to_string(index);
+        if (open == '{') {
+            std::string key;
+            if (!scan.ReadString(c, &key)) {
+                break;
+            }
+            scan.SkipSpace(c);
+            if (scan.Peek(c) != ':') {
+                break;
+            }
+            scan.Advance(c);
+            scan.SkipSpace(c);
+            token = PointerToken(key);
+        }
+        const auto [at, added] = byToken.emplace(token, members.size());
+        if (added) {
+            members.emplace_back(token, c);
+        } else {
+            members[at->second].second = c;
+        }
+        if (!scan.SkipValue(c)) {
+            break;
+        }
+        scan.SkipSpace(c);
+        if (scan.Peek(c) == ',') {
+            scan.Advance(c);
+            scan.SkipSpace(c);
+        } else if (scan.Peek(c) != close) {
+            break;
+        }
+    }
+    for (const auto& [token, child] : members) {
+        Record(scan, child, pointer + "/" + token, depth - 1, positions);
+    }
+}
+
+}  // namespace
+
+JsonPositions::JsonPositions(const std::string& text) : text_(&text) {
+    const Scanner scan(text);
+    const Cursor start = Start(scan, text);
+    end_ = start.position;
+    Record(scan, start, "", kDepth, positions_);
+}
+
+JsonLocation JsonPositions::Locate(const std::string& pointer) const {
+    if (static_cast<int>(PointerTokens(pointer).size()) > kDepth) {
+        return LocateJsonPointer(*text_, pointer);
+    }
+    // The deepest value on the way, as EnterChild stops at the first token that leads nowhere.
+    for (std::string prefix = pointer;;) {
+        const auto found = positions_.find(prefix);
+        if (found != positions_.end()) {
+            return {found->second, prefix.size() == pointer.size()};
+        }
+        if (prefix.empty()) {
+            return {end_, false};
+        }
+        prefix.erase(prefix.rfind('/'));
+    }
+}
+
+JsonLocation LocateJsonPointer(const std::string& text, const std::string& pointer) {
+    const Scanner scan(text);
+    Cursor c = Start(scan, text);
     for (const std::string& token : PointerTokens(pointer)) {
         Cursor child = c;
         if (!EnterChild(scan, child, token)) {

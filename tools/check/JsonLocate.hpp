@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 // A place in a text file: 1-based line, and 1-based column counted in bytes, as the JSON library
 // counts them in its syntax errors (so a byte-order mark takes columns 1 to 3).
@@ -19,3 +20,22 @@ struct JsonLocation {
     bool found = false;
 };
 JsonLocation LocateJsonPointer(const std::string& text, const std::string& pointer);
+
+// LocateJsonPointer's answers for one text, found in one pass over it: locating a value costs the
+// length of its pointer, not of the text, so that a finding per value of a large file stays
+// linear. Positions are kept for values up to kDepth pointer tokens deep (a scene's
+// "/sprites/3/position/x"); a deeper pointer is located by scanning, as LocateJsonPointer does.
+// Pointers are read as JSON pointers are written: array indices without leading zeros.
+class JsonPositions {
+public:
+    static constexpr int kDepth = 4;
+
+    // text must outlive this, at the same address.
+    explicit JsonPositions(const std::string& text);
+    JsonLocation Locate(const std::string& pointer) const;
+
+private:
+    const std::string* text_;
+    std::unordered_map<std::string, TextPosition> positions_;  // every value found, by pointer
+    TextPosition end_;  // where the scan stopped: the root of a text with no value
+};

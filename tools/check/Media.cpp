@@ -4,19 +4,34 @@
 #include <SFML/System/Err.hpp>
 #include <fstream>
 #include <map>
+#include <new>
 #include <sstream>
 
 #include "assets/Files.hpp"
+#include "assets/ImageHeaders.hpp"
+#include "assets/SoundHeaders.hpp"
 #include "tools/check/Tree.hpp"
 
 namespace {
 
-// Runs load with SFML's error stream caught, keeping the reason SFML gives for a failure.
+// The texture size images are judged against. The game asks the machine's OpenGL driver; the
+// checker has no window and judges every tree alike, by the largest size current drivers all
+// hold: an image beyond it shows nothing on this machine's driver, and on most others.
+constexpr unsigned kCheckedTextureSize = 16384;
+
+// Runs load with SFML's error stream caught, keeping the reason SFML gives for a failure. Running
+// out of memory is a failure like any other.
 Decoded LoadQuietly(const std::function<bool()>& load) {
     std::ostringstream caught;
     std::streambuf* const previous = sf::err().rdbuf(caught.rdbuf());
     Decoded decoded;
-    decoded.ok = load();
+    try {
+        decoded.ok = load();
+    } catch (const std::bad_alloc&) {
+        sf::err().rdbuf(previous);
+        decoded.reason = "not enough memory";
+        return decoded;
+    }
     sf::err().rdbuf(previous);
     std::string said = caught.str();
     said = said.substr(0, said.find('\n'));
@@ -38,28 +53,54 @@ Decoded DecodeCached(CheckCache* cache, const std::string& path, const Decoder& 
     const FileStamp stamp = StampOf(path);
     const auto known = cache->decoded.find(path);
     if (known != cache->decoded.end() && known->second.stamp == stamp) {
-        return {known->second.ok, known->second.reason, known->second.size};
+        const CheckCache::Decoding& was = known->second;
+        Decoded decoded;
+        decoded.ok = was.ok;
+        decoded.reason = was.reason;
+        decoded.size = was.size;
+        decoded.refused = was.refused;
+        return decoded;
     }
     Decoded decoded = decode(path);
-    cache->decoded[path] = {stamp, decoded.ok, decoded.reason, decoded.size};
+    cache->decoded[path] = {stamp, decoded.ok, decoded.reason, decoded.size, decoded.refused};
+    return decoded;
+}
+
+// A file the game refuses from its header, by the game's own rule.
+Decoded Refused(const std::string& reason) {
+    Decoded decoded;
+    decoded.reason = reason;
+    decoded.refused = true;
     return decoded;
 }
 
 }  // namespace
 
 // The media library is never handed a folder or a special file, as the game's loaders never do:
-// its format probing would read a folder forever, and opening a FIFO blocks.
+// its format probing would read a folder forever, and opening a FIFO blocks. Nor a file whose
+// header the game refuses, which may cost gigabytes to decode.
 Decoded DecodeImage(const std::string& path) {
+    if (IsFolderOrSpecial(path)) {
+        return {};
+    }
+    if (const std::string refusal = ImageFileRefusal(path, kCheckedTextureSize); !refusal.empty()) {
+        return Refused(refusal);
+    }
     sf::Image image;
-    Decoded decoded =
-        LoadQuietly([&] { return !IsFolderOrSpecial(path) && image.loadFromFile(path); });
+    Decoded decoded = LoadQuietly([&] { return image.loadFromFile(path); });
     decoded.size = image.getSize();
     return decoded;
 }
 
 Decoded DecodeAudio(const std::string& path) {
+    if (IsFolderOrSpecial(path)) {
+        return {};
+    }
+    if (const std::string refusal = SoundFileRefusal(path); !refusal.empty()) {
+        return Refused(refusal);
+    }
     sf::InputSoundFile file;
-    return LoadQuietly([&] { return !IsFolderOrSpecial(path) && file.openFromFile(path); });
+    return LoadQuietly([&] { return file.openFromFile(path); });
 }
 
 Decoded DecodeFont(const std::string& path) {
@@ -69,7 +110,7 @@ Decoded DecodeFont(const std::string& path) {
 
 Decoded OpenText(const std::string& path) {
     std::ifstream file;
-    return {OpenTextFile(file, path), "", {}};
+    return {OpenTextFile(file, path), "", {}, false};
 }
 
 void DecodeKind(CheckedTree& tree, const std::vector<Entry>& entries, KnownMap& known,
@@ -79,11 +120,12 @@ void DecodeKind(CheckedTree& tree, const std::vector<Entry>& entries, KnownMap& 
         const Decoded decoded = DecodeCached(tree.options.cache, entry.path, decode);
         if (!decoded.ok) {
             const std::string article = kind == "image" ? "an " : kind == "music" ? "" : "a ";
+            const std::string what = decoded.refused ? "is refused before decoding"
+                                                     : "does not decode as " + article + kind;
             tree.Add(entry.path, {}, Severity::kWarning, "bad-" + kind,
                      kind == "text"
                          ? "cannot be read: the text boxes that use it show nothing"
-                         : "does not decode as " + article + kind +
-                               (decoded.reason.empty() ? "" : " (" + decoded.reason + ")") +
+                         : what + (decoded.reason.empty() ? "" : " (" + decoded.reason + ")") +
                                ": the game shows or plays nothing for " + Quote(entry.id));
         }
         byId[entry.id].push_back({entry.path, decoded.ok, decoded.size});

@@ -48,6 +48,8 @@ void CheckReachable(CheckedTree& tree) {
         const Scene& scene = *scenes(here.scene);
         const SceneIndex index = BuildSceneIndex(scene);
         std::vector<PlayInput> inputs{PlayInput::Escape()};
+        // A release falls on any button whose sprite the scene has (ClickedButton), wherever
+        // the window puts it; one hidden under an earlier button is followed all the same.
         for (std::size_t b = 0; b < scene.buttons.size(); ++b) {
             if (CanBeHovered(index, b)) {
                 inputs.push_back(PlayInput::Click(b));

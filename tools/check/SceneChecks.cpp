@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "app/Frame.hpp"
@@ -44,7 +45,17 @@ public:
             const bool known = texture != tree.textures.end() && texture->second.decodes;
             sizes_.push_back(known ? texture->second.size : sf::Vector2u());
         }
-        VisibleSpriteIndices(scene, index_, visibleAtRest_);
+        std::vector<std::size_t> visible;
+        VisibleSpriteIndices(scene, index_, visible);
+        visibleAtRest_.assign(scene.sprites.size(), false);
+        for (std::size_t s : visible) {
+            visibleAtRest_[s] = true;
+        }
+        for (std::size_t b = 0; b < scene.buttons.size() && !firstWithoutHover_; ++b) {
+            if (scene.buttons[b].hoverSpriteId.empty()) {
+                firstWithoutHover_ = b;
+            }
+        }
     }
 
     void Run() {
@@ -53,13 +64,13 @@ public:
             tree_.AddAt(last, "/background", Severity::kWarning, "unknown-texture",
                         "\"background\" " + Quote(scene_.backgroundId) +
                             " names no image: the game fills the window with white" +
-                            Suggest(scene_.backgroundId, tree_.textures));
+                            tree_.names.textures.For(scene_.backgroundId));
         }
         if (!scene_.musicId.empty() && !tree_.music.count(scene_.musicId)) {
             tree_.AddAt(last, "/music", Severity::kWarning, "unknown-music",
                         "\"music\" " + Quote(scene_.musicId) +
                             " names no music: the scene is silent" +
-                            Suggest(scene_.musicId, tree_.music));
+                            tree_.names.music.For(scene_.musicId));
         }
         for (std::size_t i = 0; i < scene_.sprites.size(); ++i) {
             CheckSprite(i);
@@ -76,13 +87,16 @@ public:
 private:
     const SceneFile& FileOf(const Source& source) const { return record_.files[source.file]; }
 
-    TextPosition PositionOf(const Source& source) const {
-        return LocateJsonPointer(FileOf(source).text, source.pointer).position;
+    // The scene's sprite ids, for suggestions: sorted once, and only for a scene that needs them.
+    const Suggestions& SpriteNames() {
+        if (!spriteNames_) {
+            spriteNames_.emplace(spriteIds_);
+        }
+        return *spriteNames_;
     }
 
-    bool VisibleAtRest(std::size_t sprite) const {
-        return std::find(visibleAtRest_.begin(), visibleAtRest_.end(), sprite) !=
-               visibleAtRest_.end();
+    TextPosition PositionOf(const Source& source) const {
+        return FileOf(source).PositionOf(source.pointer);
     }
 
     void CheckSprite(std::size_t i) {
@@ -94,26 +108,20 @@ private:
                         "sprite id " + Quote(sprite.id) + " is already taken (line " +
                             std::to_string(PositionOf(record_.sprites[index_.firstOfId[i]]).line) +
                             "): this sprite is never drawn, every use of the id finds the first");
-        } else if (sprite.id.empty() && !VisibleAtRest(i)) {
+        } else if (sprite.id.empty() && !visibleAtRest_[i] && firstWithoutHover_) {
             // Only a button's empty hover id removes an empty sprite id from the frame.
-            for (std::size_t b = 0; b < scene_.buttons.size(); ++b) {
-                if (scene_.buttons[b].hoverSpriteId.empty()) {
-                    tree_.AddAt(
-                        file, source.pointer + "/id", Severity::kWarning, "hidden-sprite",
+            tree_.AddAt(file, source.pointer + "/id", Severity::kWarning, "hidden-sprite",
                         "this sprite with an empty id is never drawn: the button at line " +
-                            std::to_string(PositionOf(record_.buttons[b]).line) +
+                            std::to_string(PositionOf(record_.buttons[*firstWithoutHover_]).line) +
                             " has no \"onHover\", and its empty hover id hides this sprite; "
                             "give the sprite an id");
-                    break;
-                }
-            }
         }
         const auto texture = tree_.textures.find(sprite.textureId);
         if (texture == tree_.textures.end()) {
             tree_.AddAt(file, source.pointer + "/path", Severity::kWarning, "unknown-texture",
                         "\"path\" " + Quote(sprite.textureId) +
                             " names no image: the sprite draws nothing" +
-                            Suggest(sprite.textureId, tree_.textures));
+                            tree_.names.textures.For(sprite.textureId));
             return;
         }
         const sf::Vector2u size = texture->second.size;
@@ -180,7 +188,7 @@ private:
             tree_.AddAt(file, source.pointer + "/spriteId", Severity::kWarning, "button-sprite",
                         "\"spriteId\" " + Quote(button.spriteId) +
                             " names no sprite of this scene: the button cannot be clicked" +
-                            Suggest(button.spriteId, spriteIds_));
+                            SpriteNames().For(button.spriteId));
         } else {
             CheckButtonPlace(button, index_.buttonSprite[b]);
         }
@@ -188,7 +196,7 @@ private:
             tree_.AddAt(file, source.pointer + "/onHover", Severity::kWarning, "hover-sprite",
                         "\"onHover\" " + Quote(button.hoverSpriteId) +
                             " names no sprite of this scene: the button vanishes while hovered" +
-                            Suggest(button.hoverSpriteId, spriteIds_));
+                            SpriteNames().For(button.hoverSpriteId));
         }
         if (button.targetScene == kResume) {
             if (scene_.id == kStartScene) {
@@ -201,12 +209,12 @@ private:
             tree_.AddAt(file, source.pointer + "/targetScene", Severity::kWarning, "unknown-scene",
                         "\"targetScene\" " + Quote(button.targetScene) +
                             " names no scene: the button leads to an empty screen" +
-                            Suggest(button.targetScene, tree_.records));
+                            tree_.names.scenes.For(button.targetScene));
         }
         if (!button.soundId.empty() && !tree_.sounds.count(button.soundId)) {
             tree_.AddAt(file, source.pointer + "/soundId", Severity::kWarning, "unknown-sound",
                         "\"soundId\" " + Quote(button.soundId) + " names no sound" +
-                            Suggest(button.soundId, tree_.sounds));
+                            tree_.names.sounds.For(button.soundId));
         }
     }
 
@@ -223,7 +231,7 @@ private:
                         "\"spriteId\" " + Quote(box.spriteId) +
                             " names no sprite of this scene: the game stops on the scene's "
                             "first frame (\"Sprite with id " +
-                            box.spriteId + " not found\")" + Suggest(box.spriteId, spriteIds_));
+                            box.spriteId + " not found\")" + SpriteNames().For(box.spriteId));
         }
         const bool fromFile = !Has(file, source.pointer + "/text");
         const std::string textPointer = source.pointer + (fromFile ? "/mdFile" : "/text");
@@ -233,7 +241,7 @@ private:
                 tree_.AddAt(file, textPointer, Severity::kWarning, "unknown-text",
                             "\"mdFile\" " + Quote(mdFile) +
                                 " names no text: the text box is empty" +
-                                Suggest(mdFile, tree_.texts));
+                                tree_.names.texts.For(mdFile));
             }
         }
         const auto font = tree_.fonts.find(box.fontId);
@@ -244,7 +252,7 @@ private:
                         (named ? "\"fontId\" " + Quote(box.fontId)
                                : "the default font " + Quote(kDefaultFont) + " (no \"fontId\")") +
                             " names no font: the text box draws nothing" +
-                            Suggest(box.fontId, tree_.fonts));
+                            tree_.names.fonts.For(box.fontId));
             return;
         }
         if (!font->second.decodes) {
@@ -285,7 +293,9 @@ private:
     const SceneIndex index_;
     std::unordered_map<std::string, std::size_t> spriteIds_;
     std::vector<sf::Vector2u> sizes_;  // per sprite, as the game has them (0 x 0: no image)
-    std::vector<std::size_t> visibleAtRest_;
+    std::vector<bool> visibleAtRest_;  // per sprite
+    std::optional<std::size_t> firstWithoutHover_;  // the first button without "onHover"
+    std::optional<Suggestions> spriteNames_;
 };
 
 }  // namespace

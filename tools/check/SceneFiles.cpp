@@ -1,6 +1,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "assets/Files.hpp"
@@ -116,7 +117,7 @@ void ReadSceneFiles(CheckedTree& tree) {
     for (const Entry& entry : tree.walks["ScenesDir"]) {
         SceneRecord& record = tree.records[entry.id];
         Scene& scene = tree.result.scenes[entry.id];
-        SceneFile file{entry.path, "", nullptr};
+        SceneFile file{entry.path, "", nullptr, nullptr};
         pathsById[entry.id].push_back(entry.path);
         std::ifstream in;
         if (!OpenTextFile(in, entry.path)) {
@@ -149,6 +150,14 @@ void ReadSceneFiles(CheckedTree& tree) {
             }
         }
         record.files.push_back(std::move(file));
+    }
+    // The files are in place: from here on, findings locate values through an index.
+    for (auto& [id, record] : tree.records) {
+        for (SceneFile& file : record.files) {
+            if (record.readable) {
+                file.positions = std::make_shared<JsonPositions>(file.text);
+            }
+        }
     }
     for (const auto& [id, paths] : pathsById) {
         for (std::size_t i = 0; i + 1 < paths.size(); ++i) {

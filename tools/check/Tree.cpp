@@ -22,6 +22,9 @@ void CheckedTree::Add(const std::string& file, TextPosition at, Severity severit
 
 void CheckedTree::AddAt(const SceneFile& file, const std::string& pointer, Severity severity,
                         std::string rule, std::string message) {
-    Add(file.path, LocateJsonPointer(file.text, pointer).position, severity, std::move(rule),
-        std::move(message));
+    Add(file.path, file.PositionOf(pointer), severity, std::move(rule), std::move(message));
+}
+
+TextPosition SceneFile::PositionOf(const std::string& pointer) const {
+    return (positions ? positions->Locate(pointer) : LocateJsonPointer(text, pointer)).position;
 }

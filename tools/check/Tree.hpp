@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,7 @@
 #include "tools/check/Check.hpp"
 #include "tools/check/Glyphs.hpp"
 #include "tools/check/JsonLocate.hpp"
+#include "tools/check/Suggest.hpp"
 
 struct Entry {
     AssetId id;
@@ -38,6 +40,12 @@ struct SceneFile {
     std::string path;
     std::string text;
     nlohmann::json document;  // null when the file is not a scene
+    // Where each value of text is, once the file has its place in its record: findings are
+    // placed in time independent of the file's size.
+    std::shared_ptr<const JsonPositions> positions;
+
+    // The place of the value pointer leads to (or of the deepest value on its way there).
+    TextPosition PositionOf(const std::string& pointer) const;
 };
 
 // Where a sprite, button or text box of a scene is written: a file of the scene's id and the
@@ -51,6 +59,11 @@ struct SceneRecord {
     std::vector<SceneFile> files;
     bool readable = true;  // every file read without a fault
     std::vector<Source> sprites, buttons, textboxes;
+};
+
+// The ids of each kind, for "did you mean" (Suggest.hpp): made once every file is known.
+struct Names {
+    Suggestions textures, music, sounds, fonts, texts, scenes;
 };
 
 struct CheckedTree {
@@ -70,14 +83,16 @@ struct CheckedTree {
     KnownMap textures, sounds, music, fonts, texts;
     std::unordered_map<AssetId, std::string> gameTexts;  // as the game loads them, for "mdFile"
     std::map<AssetId, SceneRecord> records;              // every id with a scene file
+    Names names;
     GlyphCoverage glyphs;
 };
 
 // What decoding one file gave.
 struct Decoded {
     bool ok = false;
-    std::string reason;  // why not, as SFML said it
-    sf::Vector2u size;   // images only
+    std::string reason;    // why not, as SFML said it, or as the game's header check does
+    sf::Vector2u size;     // images only
+    bool refused = false;  // by the header check, before decoding
 };
 using Decoder = std::function<Decoded(const std::string& path)>;
 

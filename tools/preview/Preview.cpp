@@ -24,11 +24,11 @@ std::string Fixed(double value, int decimals) {
 }  // namespace
 
 PreviewSession::PreviewSession(const fs::path& root, const std::string& sceneId, std::ostream& out,
-                               std::ostream& err)
+                               std::ostream& err, const std::atomic<bool>* stop)
     : root_(root),
       out_(out),
       err_(err),
-      app_(DefaultSettings(), AppEnvironment{root, nullptr, true, false}),
+      app_(DefaultSettings(), AppEnvironment{root, nullptr, true, stop, false}),
       watcher_(root),
       loader_(root, DefaultSettings()) {
     app_.SetOverlay([this](sf::RenderTarget& target) { panel_.Draw(target); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -14,14 +15,16 @@
 // The live preview: the game's own Application on an asset tree, which reloads what changes on
 // disk (TreeWatcher, TreeLoader), checks the tree after every reload (vaelmoor-check's library)
 // and draws what would stop the game over its picture (Panel). F5 reloads everything, F1 lists
-// every finding. Content never ends it: only closing the window or reaching the exit scene does.
+// every finding. Content never ends it: only closing the window, reaching the exit scene or a
+// stop request does.
 class PreviewSession {
 public:
     // Opens the game's window, loads what it can of the tree at root and starts play on sceneId
-    // with an empty history. Reload reports go to out, the checker's findings to err. Throws
-    // std::system_error when the tree cannot be watched.
+    // with an empty history. Reload reports go to out, the checker's findings to err; stop, if
+    // given, ends it as closing the window does (AppEnvironment::stop). Throws std::system_error
+    // when the tree cannot be watched.
     PreviewSession(const std::filesystem::path& root, const std::string& sceneId, std::ostream& out,
-                   std::ostream& err);
+                   std::ostream& err, const std::atomic<bool>* stop = nullptr);
 
     // Plays until the window is closed.
     void Run();

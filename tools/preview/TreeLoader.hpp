@@ -39,8 +39,7 @@ public:
     // all gone is emptied, as the game leaves an id that names nothing. The track playing is
     // kept as it is while its files are unchanged, even when everything is asked for: opening it
     // again would start it over.
-    TreeUpdate Update(AssetStore& store, bool everything,
-                      const std::set<std::string>& touched = {},
+    TreeUpdate Update(AssetStore& store, bool everything, const std::set<std::string>& touched = {},
                       const AssetId& playingTrack = "");
 
     const std::filesystem::path& root() const { return root_; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Display.hpp"
+#include "app/StopSignals.hpp"
 #include "assets/AssetStore.hpp"
 #include "assets/Files.hpp"
 #include "scenes/FixedNames.hpp"
@@ -62,8 +63,9 @@ int main(int argc, char** argv) {
         std::cerr << "vaelmoor-preview: it needs a display: " << why << '\n';
         return 1;
     }
+    CatchStopSignals();
     try {
-        PreviewSession session(root, scene, std::cout, std::cerr);
+        PreviewSession session(root, scene, std::cout, std::cerr, &StopSignalFlag());
         session.Run();
     } catch (const std::exception& error) {
         std::cerr << "vaelmoor-preview: error: " << error.what() << '\n';

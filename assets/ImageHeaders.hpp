@@ -1,0 +1,34 @@
+#pragma once
+
+// What an image file's header claims, read before decoding it. The decoder allocates the image
+// the header claims before it reads a pixel, and in several formats reads pixels missing from
+// the file as zeros: an 18-byte file claiming 16384 x 16384 pixels once cost 2 GB and half a
+// minute, to show nothing. So the loaders and the checker judge the header first.
+
+#include <cstdint>
+#include <istream>
+#include <string>
+
+// An image file's header, as far as the judgement needs it.
+struct ImageHeader {
+    std::string format;       // "PNG", "JPEG", "BMP", "TGA", ...; empty when not recognised
+    std::uint64_t width = 0;  // of the image the decoder makes
+    std::uint64_t height = 0;
+    std::uint64_t leastSize = 0;  // the fewest bytes a file of this header can hold its pixels
+                                  // in, by the format's own rules; 0 when the format says nothing
+    std::uint64_t fileSize = 0;
+};
+
+// Reads the header of the image in `in`, from its start, for every format SFML's decoder reads
+// (PNG, JPEG, BMP, TGA, PSD, GIF, PNM, HDR, PIC). A header that is not one of them, or that breaks
+// off, gives an empty format: the decoder then judges the file as it always does.
+ImageHeader ReadImageHeader(std::istream& in);
+
+// Why an image with this header cannot be loaded, judged from the header alone: it is larger than
+// maxTextureSize on a side, or its file is too short to hold the pixels it claims. Empty when
+// nothing in the header stands in the way.
+std::string ImageRefusal(const ImageHeader& header, unsigned maxTextureSize);
+
+// ImageRefusal for the file at path. Empty too when the file cannot be opened: loading it then
+// fails, and says why, as it always did.
+std::string ImageFileRefusal(const std::string& path, unsigned maxTextureSize);

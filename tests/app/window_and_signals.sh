@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Where the real game's window opens, and how a stop signal ends it. With no window manager to
+# place it, the window must open centred on the screen: at (320, 180) on a 1920 x 1080 screen, at
+# the origin of a 1280 x 720 one. SIGTERM (a logout) and SIGINT (Ctrl+C in a terminal) must end
+# the run as closing the window does: exit code 0 and all four trace lines, the last written by
+# the destructor.
+# Usage: window_and_signals.sh GAME FONT
+set -euo pipefail
+
+source "$(dirname "$0")/../support/game.sh"
+
+game=$(realpath "$1")
+font=$2
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+work=$(mktemp -d)
+game_pid=
+cleanup() {
+    [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+    echo "FAIL: $*" >&2
+    echo "--- game output:" >&2
+    cat "$work/out.txt" "$work/err.txt" >&2 || true
+    exit 1
+}
+
+assets=$work/Assets
+mkdir -p "$assets"/{Sprites,Backgrounds,Sounds,Music,Fonts,Text,Scenes}
+cp "$font" "$assets/Fonts/Roboto-Regular.ttf"
+echo '{"background": "", "music": ""}' >"$assets/Scenes/main_menu.json"
+ln -s "$game" "$work/vaelmoor"
+
+# Starts the game with its default disposition of signal $1 (a background job of a script
+# starts with SIGINT ignored, which the game keeps), waits for its window at position $2, then
+# sends it signal $1 and expects a run that ended as a close request ends one.
+run_case() { # signal position
+    env --default-signal="$1" "$work/vaelmoor" >"$work/out.txt" 2>"$work/err.txt" &
+    game_pid=$!
+    local window= position=
+    for _ in $(seq 300); do
+        window=$(find_game_window "$game_pid")
+        [ -n "$window" ] && position=$(window_position "$window")
+        [ "$position" = "$2" ] && break
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
+        sleep 0.1
+    done
+    [ "$position" = "$2" ] || fail "the window is at ${position:-nowhere}, expected $2"
+    sleep 0.5  # into the main loop
+    kill "-$1" "$game_pid"
+    local status=0
+    for _ in $(seq 100); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    wait "$game_pid" || status=$?
+    game_pid=
+    [ "$status" -eq 0 ] || fail "SIG$1: exit code $status, expected 0"
+    [ "$(cat "$work/out.txt")" = "Application::Application()
+Application::Initialize()
+Application::Run()
+Application::~Application()" ] || fail "SIG$1: not the four trace lines of a whole run"
+    echo "ok    window at $2, SIG$1 ends the run with exit code 0 and every trace line"
+}
+
+with_virtual_display --screen 1920x1080 run_case TERM 320,180
+with_virtual_display run_case INT 0,0
