@@ -3,8 +3,10 @@
 // files, one display). Each measurement is a fresh process: this program spawns itself in a
 // child role, times until the child writes to a pipe, and reads the child's peak memory from it.
 // Usage: vaelmoor-bench-startup --root=DIR [--runs=N] [--log=FILE]   (DIR holds Assets/)
-// Prints JSON: {"game": {"ms": [...], "rss_kb": [...]}, "floor": {...}, "drawing-floor": {...}}
-// (drawing-floor: the floor drawing one of its textures before its display).
+// Prints JSON: {"game": {"ms": [...], "rss_kb": [...], "load_rss_kb": [...]}, "floor": {...},
+// "drawing-floor": {...}} (rss_kb: the peak by the first frame; load_rss_kb: the peak once
+// everything is loaded, before the first frame is drawn; drawing-floor: the floor drawing one of
+// its textures before its display).
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -39,12 +41,17 @@ namespace {
 
 constexpr int kSignalFd = 3;  // where a child finds the pipe's write end
 
-// Tells the parent the frame is on screen, with the peak resident memory so far, then ends at
-// once: tearing down is not part of the wait.
-[[noreturn]] void SignalAndExit() {
+// The peak resident memory of this process so far, in KiB.
+long PeakKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const std::string message = std::to_string(usage.ru_maxrss) + "\n";
+    return usage.ru_maxrss;
+}
+
+// Tells the parent the frame is on screen, with the peak resident memory so far and the peak
+// once loading was done, then ends at once: tearing down is not part of the wait.
+[[noreturn]] void SignalAndExit(long loadedKb) {
+    const std::string message = std::to_string(PeakKb()) + " " + std::to_string(loadedKb) + "\n";
     if (write(kSignalFd, message.data(), message.size()) != static_cast<ssize_t>(message.size())) {
         _exit(1);
     }
@@ -59,10 +66,11 @@ constexpr int kSignalFd = 3;  // where a child finds the pipe's write end
         throw std::runtime_error(why);
     }
     Application application(settings, {AssetRoot(settings["ExecLocation"]), &std::cout, true});
+    const long loadedKb = PeakKb();
     application.Initialize();
     application.UpdateHover(sf::Mouse::getPosition(application.window()));
     application.Render();
-    SignalAndExit();
+    SignalAndExit(loadedKb);
 }
 
 // The floor: an empty window and the serial decode. With drawing, it also draws one loaded
@@ -73,17 +81,19 @@ constexpr int kSignalFd = 3;  // where a child finds the pipe's write end
                             sf::ContextSettings());
     FloorStore store;
     LoadSerially(ListPack(root / "Assets"), store);
+    const long loadedKb = PeakKb();
     window.clear(sf::Color::Black);
     if (drawing && !store.textures.empty()) {
         window.draw(sf::Sprite(store.textures.front()));
     }
     window.display();
-    SignalAndExit();
+    SignalAndExit(loadedKb);
 }
 
 struct Sample {
     double ms = 0;
     long rssKb = 0;
+    long loadedRssKb = 0;
 };
 
 // Starts this program as a fresh process in the given role and waits for its first frame.
@@ -129,7 +139,10 @@ Sample Spawn(const std::string& role, const fs::path& root, const std::string& l
         throw std::runtime_error("the " + role + " run on " + root.string() + " " + how +
                                  " before its first frame; see " + log);
     }
-    return {std::chrono::duration<double, std::milli>(end - start).count(), std::stol(message)};
+    std::size_t space = 0;
+    const long rssKb = std::stol(message, &space);
+    return {std::chrono::duration<double, std::milli>(end - start).count(), rssKb,
+            std::stol(message.substr(space))};
 }
 
 }  // namespace
@@ -173,7 +186,9 @@ int main(int argc, char** argv) {
         nlohmann::json result = {{"root", root.string()}};
         const char* roles[] = {"game", "floor", "drawing-floor"};
         for (const char* r : roles) {
-            result[r] = {{"ms", nlohmann::json::array()}, {"rss_kb", nlohmann::json::array()}};
+            result[r] = {{"ms", nlohmann::json::array()},
+                         {"rss_kb", nlohmann::json::array()},
+                         {"load_rss_kb", nlohmann::json::array()}};
         }
         // Files come from the cache for all; they take turns, and who goes first rotates every
         // round so none always follows another.
@@ -193,6 +208,7 @@ int main(int argc, char** argv) {
                 }
                 result[r]["ms"].push_back(sample.ms);
                 result[r]["rss_kb"].push_back(sample.rssKb);
+                result[r]["load_rss_kb"].push_back(sample.loadedRssKb);
             }
         }
         XCloseDisplay(display);
