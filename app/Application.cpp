@@ -28,6 +28,12 @@ Application::Application(Settings settings, AppEnvironment environment)
         window_.draw(loadingScreen, sf::RenderStates::Default);
         window_.display();
     }
+    // The GL driver holds on to the last texture drawn with until the next draw, whatever
+    // happens to the texture: drawing nothing without one lets the loading image's memory go
+    // before the assets need it. A triangle of no area covers no pixel, and the back buffer it
+    // goes to is cleared by the first frame anyway.
+    const sf::Vertex nothing[3];
+    window_.draw(nothing, 3, sf::Triangles, sf::RenderStates::Default);
 
     assets_.LoadAll(environment.assetRoot, settings,
                     audio_ ? AssetStore::Audio::kLoad : AssetStore::Audio::kWalkOnly);
