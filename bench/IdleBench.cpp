@@ -4,11 +4,13 @@
 // the game's own main loop and for a bare loop that draws the same frame at 60 frames a second.
 // Both run the same Application start-up, so both hold the same assets and play the same track
 // of the scene: the loops alone differ. Each measurement is a fresh process, this program in a
-// child role; the mouse pointer rests at the same place for every one.
-// Usage: vaelmoor-bench-idle --root=DIR [--runs=N] [--seconds=S] [--log=FILE]
+// child role; the mouse pointer rests at the same place for every one. With --no-audio both start
+// without audio (no track, no audio device): the loops' own cost, without the player's music.
+// Usage: vaelmoor-bench-idle --root=DIR [--runs=N] [--seconds=S] [--no-audio] [--log=FILE]
 //   (DIR holds Assets/)
-// Prints JSON: {"root": DIR, "seconds": S, "game": {"cpu_ms": [...], "main_cpu_ms": [...],
-// "wall_ms": [...], "frames": [...]}, "floor": {...}} (main_cpu_ms: the main thread alone).
+// Prints JSON: {"root": DIR, "seconds": S, "audio": true|false, "game": {"cpu_ms": [...],
+// "main_cpu_ms": [...], "wall_ms": [...], "frames": [...]}, "floor": {...}} (main_cpu_ms: the
+// main thread alone).
 
 #include <time.h>
 
@@ -63,18 +65,18 @@ private:
 };
 
 // The game as main starts it, on the asset root's main menu.
-Application StartGame(const fs::path& root) {
+Application StartGame(const fs::path& root, bool audio) {
     Settings settings = DefaultSettings();
     settings["ExecLocation"] = (root / "x").string();
     if (const std::string why = WhyNoDisplay(); !why.empty()) {
         throw std::runtime_error(why);
     }
-    return Application(settings, {AssetRoot(settings["ExecLocation"]), &std::cout, true});
+    return Application(settings, {AssetRoot(settings["ExecLocation"]), &std::cout, audio});
 }
 
 // The game's own main loop, from its first frame on.
-[[noreturn]] void RunGame(const fs::path& root, sf::Time duration) {
-    Application application = StartGame(root);
+[[noreturn]] void RunGame(const fs::path& root, bool audio, sf::Time duration) {
+    Application application = StartGame(root, audio);
     application.Initialize();
     while (application.framesPresented() == 0) {
         application.RunPass();
@@ -89,8 +91,8 @@ Application StartGame(const fs::path& root) {
 
 // The bare loop: every event taken, the same frame drawn and presented every time, paced by the
 // window's frame-rate limit of 60 that the game set.
-[[noreturn]] void RunFloor(const fs::path& root, sf::Time duration) {
-    Application application = StartGame(root);
+[[noreturn]] void RunFloor(const fs::path& root, bool audio, sf::Time duration) {
+    Application application = StartGame(root, audio);
     application.Initialize();
     sf::RenderWindow& window = application.window();
     const PlainScene plain = CopyShownScene(application, sf::Mouse::getPosition(window));
@@ -116,6 +118,7 @@ int main(int argc, char** argv) {
     fs::path root;
     int runs = 3;
     float seconds = 5;
+    bool audio = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--child=", 0) == 0) {
@@ -126,6 +129,8 @@ int main(int argc, char** argv) {
             runs = std::stoi(arg.substr(7));
         } else if (arg.rfind("--seconds=", 0) == 0) {
             seconds = std::stof(arg.substr(10));
+        } else if (arg == "--no-audio") {
+            audio = false;
         } else if (arg.rfind("--log=", 0) == 0) {
             log = arg.substr(6);
         } else {
@@ -135,15 +140,15 @@ int main(int argc, char** argv) {
     }
     if (root.empty() || runs < 1 || !(seconds > 0)) {
         std::cerr << "usage: vaelmoor-bench-idle --root=DIR [--runs=N] [--seconds=S] "
-                     "[--log=FILE]\n";
+                     "[--no-audio] [--log=FILE]\n";
         return 2;
     }
     try {
         if (role == "game") {
-            RunGame(root, sf::seconds(seconds));
+            RunGame(root, audio, sf::seconds(seconds));
         }
         if (role == "floor") {
-            RunFloor(root, sf::seconds(seconds));
+            RunFloor(root, audio, sf::seconds(seconds));
         }
         // Held for the whole run: it keeps the server up between one child and the next, and
         // puts the pointer back at one place before each.
@@ -152,7 +157,7 @@ int main(int argc, char** argv) {
             throw std::runtime_error("cannot open the X display");
         }
         const Window rootWindow = DefaultRootWindow(display);
-        nlohmann::json result = {{"root", root.string()}, {"seconds", seconds}};
+        nlohmann::json result = {{"root", root.string()}, {"seconds", seconds}, {"audio", audio}};
         const char* roles[] = {"game", "floor"};
         for (const char* r : roles) {
             for (const char* field : {"cpu_ms", "main_cpu_ms", "wall_ms", "frames"}) {
@@ -165,10 +170,14 @@ int main(int argc, char** argv) {
                 // Away from the window's edges, where it is for a player who just started it.
                 XWarpPointer(display, 0, rootWindow, 0, 0, 0, 0, 640, 360);
                 XSync(display, False);
+                std::vector<std::string> args = {"--child=" + std::string(r),
+                                                 "--root=" + root.string(),
+                                                 "--seconds=" + std::to_string(seconds)};
+                if (!audio) {
+                    args.push_back("--no-audio");
+                }
                 const ChildReport report =
-                    RunChild({"--child=" + std::string(r), "--root=" + root.string(),
-                              "--seconds=" + std::to_string(seconds)},
-                             std::string("the ") + r + " run on " + root.string(), log);
+                    RunChild(args, std::string("the ") + r + " run on " + root.string(), log);
                 std::istringstream fields(report.message);
                 double cpu = 0, mainCpu = 0, wall = 0;
                 unsigned long frames = 0;

@@ -277,8 +277,11 @@ int main(int argc, char** argv) {
                                   {"floor_main_thread_percent", share("floor", "main_cpu_ms")},
                                   {"game_frames_per_second", perSecond("game")},
                                   {"floor_frames_per_second", perSecond("floor")}};
+            // Without audio the figure is the loops' own cost, for information: players hear the
+            // track, and the game's cost at rest includes playing it.
+            const double target = idle.value("audio", true) ? 0.05 : 0;
             figures.push_back({"Idle CPU: " + label, "% of a core", "CPU all threads",
-                               share("game", "cpu_ms"), share("floor", "cpu_ms"), 0.05, details});
+                               share("game", "cpu_ms"), share("floor", "cpu_ms"), target, details});
         }
         for (const auto& [label, path] : inputs) {
             const json input = ReadJson(path);
