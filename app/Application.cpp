@@ -9,6 +9,7 @@
 Application::Application(Settings settings, AppEnvironment environment)
     : window_(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kWindowTitle, sf::Style::Close,
               sf::ContextSettings()),
+      inputWait_(window_.getSystemHandle()),
       trace_(environment.trace),
       audio_(environment.audio) {
     Trace("Application::Application()\n");
