@@ -21,6 +21,7 @@ int Centred(unsigned screen, unsigned window) {
 Application::Application(Settings settings, AppEnvironment environment)
     : window_(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kWindowTitle, sf::Style::Close,
               sf::ContextSettings()),
+      inputWait_(window_.getSystemHandle()),
       trace_(environment.trace),
       audio_(environment.audio),
       stop_(environment.stop) {
@@ -51,6 +52,12 @@ Application::Application(Settings settings, AppEnvironment environment)
         window_.draw(loadingScreen, sf::RenderStates::Default);
         window_.display();
     }
+    // The GL driver holds on to the last texture drawn with until the next draw, whatever
+    // happens to the texture: drawing nothing without one lets the loading image's memory go
+    // before the assets need it. A triangle of no area covers no pixel, and the back buffer it
+    // goes to is cleared by the first frame anyway.
+    const sf::Vertex nothing[3];
+    window_.draw(nothing, 3, sf::Triangles, sf::RenderStates::Default);
 
     assets_.LoadAll(environment.assetRoot, settings,
                     audio_ ? AssetStore::Audio::kLoad : AssetStore::Audio::kWalkOnly);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/Frame.hpp"
+#include "app/InputWait.hpp"
 #include "app/Navigation.hpp"
 #include "app/Redraw.hpp"
 #include "assets/AssetStore.hpp"
@@ -81,7 +82,9 @@ public:
 
     // One pass of the main loop: every pending event, the hover state from the mouse, then a
     // frame if the picture may have changed (MustPresent), or else a sleep to the next frame
-    // time. Never waits for input. observe, if given, sees every event before the game does.
+    // time, which input for the window cuts short (InputWait) unless the pass was itself woken
+    // so: input is answered at once, and a stream of it wakes the loop at most twice a frame
+    // time. observe, if given, sees every event before the game does.
     void RunPass(const std::function<void(const sf::Event&)>& observe = {});
 
     // Draws the current scene into the window and presents it. A DrawScene error leaves as a
@@ -114,6 +117,7 @@ private:
     const Scene* FindScene(const std::string& id) const;
 
     sf::RenderWindow window_;
+    InputWait inputWait_;  // on the window: constructed after it, destroyed before it
     AssetStore assets_;
     PlayState play_;
     Scene* currentScene_ = nullptr;
@@ -140,6 +144,7 @@ private:
     bool damaged_ = false;
     sf::Clock sincePresent_;
     sf::Clock passClock_;
+    bool wokenByInput_ = false;  // the last sleep ended early
     unsigned long framesPresented_ = 0;
 
     Overlay overlay_;

@@ -1,4 +1,3 @@
-#include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Mouse.hpp>
 
 #include "app/Application.hpp"
@@ -49,8 +48,16 @@ void Application::RunPass(const std::function<void(const sf::Event&)>& observe) 
         sincePresent_.restart();
         ++framesPresented_;
     } else {
-        // As long as a presented frame would take: input is looked at as often as before.
-        sf::sleep(kFrameTime - passClock_.getElapsedTime());
+        // As long as a presented frame would take, so input is looked at at least as often as
+        // before; input arriving meanwhile is looked at at once, unless it woke this pass too:
+        // a moving mouse sends a stream of it.
+        const sf::Time rest = kFrameTime - passClock_.getElapsedTime();
+        if (wokenByInput_) {
+            inputWait_.SleepThroughInput(rest);
+            wokenByInput_ = false;
+        } else {
+            wokenByInput_ = inputWait_.SleepUntilInput(rest);
+        }
     }
 }
 

@@ -8,8 +8,6 @@
 //   (DIR holds the frame-<N>-<own|shared> trees the generator writes)
 
 #include <benchmark/benchmark.h>
-#include <SFML/Graphics/Sprite.hpp>
-#include <SFML/Graphics/Text.hpp>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -19,7 +17,7 @@
 #include <vector>
 
 #include "app/Application.hpp"
-#include "bench/Floor.hpp"
+#include "bench/PlainScene.hpp"
 
 namespace fs = std::filesystem;
 
@@ -30,9 +28,7 @@ namespace {
 struct FrameCase {
     std::unique_ptr<Application> app;
     sf::Vector2i mouse;
-    sf::Sprite background;
-    std::vector<sf::Sprite> sprites;
-    std::vector<sf::Text> texts;
+    PlainScene plain;
 };
 
 std::map<std::string, FrameCase> gCases;
@@ -45,7 +41,7 @@ double ProcessCpuMicroseconds() {
 
 // Per-frame counters: scene size, and the CPU time of every thread, the rasteriser's included.
 void Report(benchmark::State& state, const FrameCase& c, double processStart) {
-    state.counters["sprites"] = static_cast<double>(c.sprites.size());
+    state.counters["sprites"] = static_cast<double>(c.plain.sprites.size());
     state.counters["process_cpu_us"] = benchmark::Counter(
         (ProcessCpuMicroseconds() - processStart) / static_cast<double>(state.iterations()));
 }
@@ -58,32 +54,11 @@ FrameCase& Prepare(const fs::path& tree) {
     c.app = std::make_unique<Application>(DefaultSettings(),
                                           AppEnvironment{tree / "Assets", nullptr, true});
     c.app->Initialize();
-    Application& app = *c.app;
-    app.window().setFramerateLimit(0);
-    app.window().setVerticalSyncEnabled(false);
+    c.app->window().setFramerateLimit(0);
+    c.app->window().setVerticalSyncEnabled(false);
     // The mouse rests on the first button, so one hover sprite is shown in its place.
-    const Scene& scene = app.currentScene();
-    const SceneSprite& first = FindSprite(scene.buttons.at(0).spriteId, scene.sprites);
-    const sf::FloatRect bounds = first.sprite.getGlobalBounds();
-    c.mouse = {static_cast<int>(bounds.left + bounds.width / 2),
-               static_cast<int>(bounds.top + bounds.height / 2)};
-    app.UpdateHover(c.mouse);
-    app.Render();  // attaches textures and places the labels, which the floor then copies
-
-    const sf::Texture& backgroundTexture = app.assets().textures.at(scene.backgroundId);
-    c.background.setTexture(backgroundTexture, true);
-    const sf::Vector2u window = app.window().getSize();
-    const sf::Vector2u texture = backgroundTexture.getSize();
-    c.background.setScale(static_cast<float>(window.x) / static_cast<float>(texture.x),
-                          static_cast<float>(window.y) / static_cast<float>(texture.y));
-    for (const std::string& id : scene.VisibleSpriteIds()) {
-        const SceneSprite& sprite = FindSprite(id, scene.sprites);
-        c.sprites.push_back(sprite.sprite);
-        c.sprites.back().setTexture(app.assets().textures.at(sprite.textureId), false);
-    }
-    for (const SceneTextBox& box : scene.textboxes) {
-        c.texts.push_back(box.text);
-    }
+    c.mouse = FirstButtonCentre(*c.app);
+    c.plain = CopyShownScene(*c.app, c.mouse);
     return c;
 }
 
@@ -103,17 +78,10 @@ void FrameOurs(benchmark::State& state, const fs::path& tree) {
 void PlainFrames(benchmark::State& state, const fs::path& tree, bool withSprites) {
     FrameCase& c = Prepare(tree);
     sf::RenderWindow& window = c.app->window();
-    const std::size_t spriteCount = withSprites ? c.sprites.size() : 0;
+    const std::size_t spriteCount = withSprites ? c.plain.sprites.size() : 0;
     const double processStart = ProcessCpuMicroseconds();
     for (auto _ : state) {
-        window.clear(sf::Color::Black);
-        window.draw(c.background);
-        for (std::size_t i = 0; i < spriteCount; ++i) {
-            window.draw(c.sprites[i]);
-        }
-        for (const sf::Text& text : c.texts) {
-            window.draw(text);
-        }
+        DrawPlainScene(window, c.plain, spriteCount);
         window.display();
     }
     Report(state, c, processStart);

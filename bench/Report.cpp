@@ -2,11 +2,11 @@
 // median from the same run, the ratio and its target. Prints a Markdown table, writes the figures
 // as JSON and the frame curve as a gnuplot data file.
 // Usage: vaelmoor-bench-report [--load=[LABEL=]FILE ...] [--frame=FILE] [--reload=FILE]
-//            [--startup=LABEL=FILE ...] [--target=FIGURE=RATIO ...]
-//            --json=OUT --plot-data=OUT [--commit=TEXT] [--date=TEXT]
-// --load and --frame are Google Benchmark JSON outputs with repetitions; --startup files come
-// from vaelmoor-bench-startup. --target sets the target of the figure so named, in place of the
-// default one.
+//            [--startup=LABEL=FILE ...] [--idle=LABEL=FILE ...] [--input=LABEL=FILE ...]
+//            [--target=FIGURE=RATIO ...] --json=OUT --plot-data=OUT [--commit=TEXT] [--date=TEXT]
+// --load and --frame are Google Benchmark JSON outputs with repetitions; --startup, --idle and
+// --input files come from vaelmoor-bench-startup, -idle and -input. --target sets the target of
+// the figure so named, in place of the default one.
 
 #include <algorithm>
 #include <array>
@@ -32,13 +32,33 @@ json ReadJson(const std::string& path) {
     return json::parse(in);
 }
 
-double Median(std::vector<double> values) {
+// The value below which the fraction q of the samples lie, between neighbours: 0.5 is the median.
+double Quantile(std::vector<double> values, double q) {
     if (values.empty()) {
         throw std::runtime_error("no samples");
     }
     std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    const double place = q * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(place);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (place - static_cast<double>(below)) * (values[above] - values[below]);
+}
+
+double Median(const std::vector<double>& values) {
+    return Quantile(values, 0.5);
+}
+
+// Per run, a over b (each a list of the same length), times factor.
+std::vector<double> PerRun(const json& a, const json& b, double factor) {
+    const auto top = a.get<std::vector<double>>(), bottom = b.get<std::vector<double>>();
+    if (top.size() != bottom.size()) {
+        throw std::runtime_error("lists of different lengths");
+    }
+    std::vector<double> values;
+    for (std::size_t i = 0; i < top.size(); ++i) {
+        values.push_back(factor * top[i] / bottom[i]);
+    }
+    return values;
 }
 
 // A run's name without the suffixes Google Benchmark adds for its time options.
@@ -98,7 +118,7 @@ std::string Format(double value, int decimals) {
 
 int main(int argc, char** argv) {
     std::string framePath, reloadPath, jsonPath, plotPath, commit, date;
-    std::vector<std::pair<std::string, std::string>> loads, startups;
+    std::vector<std::pair<std::string, std::string>> loads, startups, idles, inputs;
     std::map<std::string, double> targets;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -124,9 +144,10 @@ int main(int argc, char** argv) {
             commit = value;
         } else if (key == "--date") {
             date = value;
-        } else if (key == "--startup" && value.find('=') != std::string::npos) {
-            startups.emplace_back(value.substr(0, value.find('=')),
-                                  value.substr(value.find('=') + 1));
+        } else if ((key == "--startup" || key == "--idle" || key == "--input") &&
+                   value.find('=') != std::string::npos) {
+            auto& list = key == "--startup" ? startups : (key == "--idle" ? idles : inputs);
+            list.emplace_back(value.substr(0, value.find('=')), value.substr(value.find('=') + 1));
         } else {
             std::cerr << "vaelmoor-bench-report: unknown argument " << arg << '\n';
             return 2;
@@ -134,8 +155,9 @@ int main(int argc, char** argv) {
     }
     if (jsonPath.empty() || plotPath.empty()) {
         std::cerr << "usage: vaelmoor-bench-report [--load=[LABEL=]F]... [--frame=F]"
-                     " [--startup=LABEL=F]... [--target=FIGURE=RATIO]..."
-                     " --json=OUT --plot-data=OUT [--commit=T] [--date=T]\n";
+                     " [--startup=LABEL=F]... [--idle=LABEL=F]... [--input=LABEL=F]..."
+                     " [--target=FIGURE=RATIO]... --json=OUT --plot-data=OUT [--commit=T]"
+                     " [--date=T]\n";
         return 2;
     }
     try {
@@ -260,19 +282,53 @@ int main(int argc, char** argv) {
             }
             figures.push_back({"First frame: " + label, "ms", "wall", median("game", "ms"),
                                median("floor", "ms"), 1.1, failures});
-            figures.push_back({"Peak memory: " + label, "MiB", "RSS",
+            // Against a floor that draws a texture too: the first textured draw makes Mesa compile
+            // a shader, which any program showing an image pays and an empty window does not.
+            figures.push_back({"Peak memory: " + label + ", against a floor drawing one texture",
+                               "MiB", "RSS", median("game", "rss_kb") / 1024,
+                               median("drawing-floor", "rss_kb") / 1024, 1.05});
+            figures.push_back({"Peak memory: " + label + ", against an empty window", "MiB", "RSS",
                                median("game", "rss_kb") / 1024, median("floor", "rss_kb") / 1024,
-                               1.1});
+                               0});
             if (startup.at("game").contains("load_rss_kb")) {
                 figures.push_back({"Peak memory during loading: " + label, "MiB", "RSS",
                                    median("game", "load_rss_kb") / 1024,
                                    median("floor", "load_rss_kb") / 1024, 1.1});
             }
-            if (startup.contains("drawing-floor")) {
-                figures.push_back({"Peak memory: " + label + ", floor drawing one texture", "MiB",
-                                   "RSS", median("game", "rss_kb") / 1024,
-                                   median("drawing-floor", "rss_kb") / 1024, 0});
-            }
+        }
+        for (const auto& [label, path] : idles) {
+            const json idle = ReadJson(path);
+            // Per run, CPU time over wall time: the share of one core the loop kept busy.
+            auto share = [&](const char* role, const char* field) {
+                return Median(PerRun(idle.at(role).at(field), idle.at(role).at("wall_ms"), 100));
+            };
+            auto perSecond = [&](const char* role) {
+                return Median(
+                    PerRun(idle.at(role).at("frames"), idle.at(role).at("wall_ms"), 1000));
+            };
+            const json details = {{"seconds", idle.at("seconds")},
+                                  {"runs", idle.at("game").at("cpu_ms").size()},
+                                  {"game_main_thread_percent", share("game", "main_cpu_ms")},
+                                  {"floor_main_thread_percent", share("floor", "main_cpu_ms")},
+                                  {"game_frames_per_second", perSecond("game")},
+                                  {"floor_frames_per_second", perSecond("floor")}};
+            // Without audio the figure is the loops' own cost, for information: players hear the
+            // track, and the game's cost at rest includes playing it.
+            const double target = idle.value("audio", true) ? 0.05 : 0;
+            figures.push_back({"Idle CPU: " + label, "% of a core", "CPU all threads",
+                               share("game", "cpu_ms"), share("floor", "cpu_ms"), target, details});
+        }
+        for (const auto& [label, path] : inputs) {
+            const json input = ReadJson(path);
+            const auto game = input.at("game").at("ms").get<std::vector<double>>();
+            const auto floor = input.at("floor").at("ms").get<std::vector<double>>();
+            const json details = {{"repetitions", game.size()},
+                                  {"game_p10_ms", Quantile(game, 0.1)},
+                                  {"game_p90_ms", Quantile(game, 0.9)},
+                                  {"floor_p10_ms", Quantile(floor, 0.1)},
+                                  {"floor_p90_ms", Quantile(floor, 0.9)}};
+            figures.push_back({"Input to frame: " + label, "ms", "wall", Median(game),
+                               Median(floor), 1.0, details});
         }
 
         for (const auto& [name, target] : targets) {
@@ -288,7 +344,8 @@ int main(int argc, char** argv) {
         json out = {{"commit", commit}, {"date", date}, {"figures", json::array()}};
         for (const Figure& f : figures) {
             const bool isRatio = f.unit == "ratio";
-            const int decimals = isRatio ? 3 : (f.unit == "us" ? 0 : 1);
+            const int decimals =
+                isRatio ? 3 : (f.unit == "us" ? 0 : (f.unit == "% of a core" ? 2 : 1));
             std::cout << "| " << f.name << " | " << f.measure << (isRatio ? "" : ", " + f.unit)
                       << " | " << Format(f.ours, decimals) << " | " << Format(f.floor, decimals)
                       << " | " << Format(f.Ratio(), 3) << " | "

@@ -8,17 +8,11 @@
 // everything is loaded, before the first frame is drawn; drawing-floor: the floor drawing one of
 // its textures before its display).
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Window/Mouse.hpp>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -28,18 +22,15 @@
 
 #include "app/Application.hpp"
 #include "app/Display.hpp"
+#include "bench/Child.hpp"
 #include "bench/Floor.hpp"
 
 // Last: Xlib's macros (None, Status) would break the SFML headers.
 #include <X11/Xlib.h>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kSignalFd = 3;  // where a child finds the pipe's write end
 
 // The peak resident memory of this process so far, in KiB.
 long PeakKb() {
@@ -49,13 +40,9 @@ long PeakKb() {
 }
 
 // Tells the parent the frame is on screen, with the peak resident memory so far and the peak
-// once loading was done, then ends at once: tearing down is not part of the wait.
-[[noreturn]] void SignalAndExit(long loadedKb) {
-    const std::string message = std::to_string(PeakKb()) + " " + std::to_string(loadedKb) + "\n";
-    if (write(kSignalFd, message.data(), message.size()) != static_cast<ssize_t>(message.size())) {
-        _exit(1);
-    }
-    _exit(0);
+// once loading was done, and ends.
+[[noreturn]] void ReportPeakMemory(long loadedKb) {
+    ReportToParentAndExit(std::to_string(PeakKb()) + " " + std::to_string(loadedKb) + "\n");
 }
 
 // What main does, up to the first frame of the main menu.
@@ -70,7 +57,7 @@ long PeakKb() {
     application.Initialize();
     application.UpdateHover(sf::Mouse::getPosition(application.window()));
     application.Render();
-    SignalAndExit(loadedKb);
+    ReportPeakMemory(loadedKb);
 }
 
 // The floor: an empty window and the serial decode. With drawing, it also draws one loaded
@@ -87,7 +74,7 @@ long PeakKb() {
         window.draw(sf::Sprite(store.textures.front()));
     }
     window.display();
-    SignalAndExit(loadedKb);
+    ReportPeakMemory(loadedKb);
 }
 
 struct Sample {
@@ -98,51 +85,11 @@ struct Sample {
 
 // Starts this program as a fresh process in the given role and waits for its first frame.
 Sample Spawn(const std::string& role, const fs::path& root, const std::string& log) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], kSignalFd);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string roleArg = "--child=" + role, rootArg = "--root=" + root.string();
-    char* argv[] = {const_cast<char*>(self.c_str()), roleArg.data(), rootArg.data(), nullptr};
-
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-        close(fds[0]);
-        throw std::runtime_error("cannot start " + self);
-    }
-    std::string message;
-    char buffer[64];
-    ssize_t got = read(fds[0], buffer, sizeof buffer);
-    const auto end = std::chrono::steady_clock::now();
-    while (got > 0) {
-        message.append(buffer, static_cast<std::size_t>(got));
-        got = read(fds[0], buffer, sizeof buffer);
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (message.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        const std::string how = WIFSIGNALED(status)
-                                    ? "was killed by signal " + std::to_string(WTERMSIG(status))
-                                    : "exited with " + std::to_string(WEXITSTATUS(status));
-        throw std::runtime_error("the " + role + " run on " + root.string() + " " + how +
-                                 " before its first frame; see " + log);
-    }
+    const ChildReport report = RunChild({"--child=" + role, "--root=" + root.string()},
+                                        "the " + role + " run on " + root.string(), log);
     std::size_t space = 0;
-    const long rssKb = std::stol(message, &space);
-    return {std::chrono::duration<double, std::milli>(end - start).count(), rssKb,
-            std::stol(message.substr(space))};
+    const long rssKb = std::stol(report.message, &space);
+    return {report.ms, rssKb, std::stol(report.message.substr(space))};
 }
 
 }  // namespace

@@ -27,16 +27,23 @@ quick=(--benchmark_min_time=0.001 --benchmark_repetitions=2 --benchmark_format=j
     >"$work/startup.json"
 "$bin/vaelmoor-bench-startup" --root="$work/content/mixed" --runs=1 --log="$work/startup.log" \
     >"$work/startup-mixed.json"
+"$bin/vaelmoor-bench-idle" --root="$work/content/frame-10-shared" --runs=1 --seconds=0.3 \
+    --log="$work/idle.log" >"$work/idle.json"
+"$bin/vaelmoor-bench-input" --root="$work/content/frame-10-shared" --repetitions=2 \
+    >"$work/input.json"
 "$bin/vaelmoor-bench-report" --load="$work/load.json" --load="tiny mixed=$work/load-mixed.json" \
     --frame="$work/frame.json" --reload="$work/reload.json" --startup=tiny="$work/startup.json" \
-    --startup="tiny mixed=$work/startup-mixed.json" \
-    --target="Load (tiny mixed): LoadAll vs serial SFML loaders=0.6" \
+    --startup="tiny mixed=$work/startup-mixed.json" --idle=tiny="$work/idle.json" \
+    --input=tiny="$work/input.json" --target="Load (tiny mixed): LoadAll vs serial SFML loaders=0.6" \
     --json="$work/results.json" --plot-data="$work/frame.dat"
 grep -q '"figure": "Load' "$work/results.json"
 grep -q '"figure": "Frame: 10 sprites, one texture each' "$work/results.json"
 grep -q '"figure": "First frame: tiny' "$work/results.json"
 grep -q '"figure": "Preview: one scene file saved' "$work/results.json"
-grep -q '"figure": "Peak memory: tiny, floor drawing one texture' "$work/results.json"
+grep -q '"figure": "Peak memory: tiny, against a floor drawing one texture' "$work/results.json"
+grep -q '"figure": "Peak memory: tiny, against an empty window' "$work/results.json"
+grep -q '"figure": "Idle CPU: tiny' "$work/results.json"
+grep -q '"figure": "Input to frame: tiny' "$work/results.json"
 grep -q '"figure": "Peak memory during loading: tiny mixed' "$work/results.json"
 grep -q '"figure": "First frame: tiny mixed' "$work/results.json"
 grep -q '^10 ' "$work/frame.dat"

@@ -1,0 +1,92 @@
+#include "app/InputWait.hpp"
+
+#include <SFML/System/Sleep.hpp>
+
+#if defined(VAELMOOR_HAVE_X11)
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <ctime>
+
+struct InputWait::Connection {
+    Display* display = nullptr;
+
+    // Takes every event that has come in; whether there was one.
+    bool Drain() const {
+        bool any = false;
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            any = true;
+        }
+        return any;
+    }
+};
+
+namespace {
+// What the game reacts to. Not ButtonPress: only one client may select it on a window, and SFML
+// has; a press changes nothing on screen anyway.
+constexpr long kInputMask = PointerMotionMask | KeyPressMask | ButtonReleaseMask | EnterWindowMask |
+                            LeaveWindowMask | FocusChangeMask | StructureNotifyMask;
+}  // namespace
+
+InputWait::InputWait(sf::WindowHandle window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return;
+    }
+    XSelectInput(display, window, kInputMask);
+    XSync(display, False);
+    connection_ = std::make_unique<Connection>();
+    connection_->display = display;
+}
+
+InputWait::~InputWait() {
+    if (connection_) {
+        XCloseDisplay(connection_->display);
+    }
+}
+
+bool InputWait::SleepUntilInput(sf::Time timeout) {
+    if (!connection_) {
+        sf::sleep(timeout);
+        return false;
+    }
+    if (connection_->Drain()) {
+        return true;
+    }
+    if (timeout <= sf::Time::Zero) {
+        return false;
+    }
+    const sf::Int64 micro = timeout.asMicroseconds();
+    const timespec limit{static_cast<time_t>(micro / 1000000),
+                         static_cast<long>(micro % 1000000) * 1000};
+    pollfd socket{ConnectionNumber(connection_->display), POLLIN, 0};
+    if (ppoll(&socket, 1, &limit, nullptr) > 0) {
+        connection_->Drain();
+        return true;
+    }
+    return false;
+}
+
+void InputWait::SleepThroughInput(sf::Time timeout) {
+    sf::sleep(timeout);
+    if (connection_) {
+        connection_->Drain();
+    }
+}
+#else
+struct InputWait::Connection {};
+
+InputWait::InputWait(sf::WindowHandle) {}
+InputWait::~InputWait() = default;
+
+bool InputWait::SleepUntilInput(sf::Time timeout) {
+    sf::sleep(timeout);
+    return false;
+}
+
+void InputWait::SleepThroughInput(sf::Time timeout) {
+    sf::sleep(timeout);
+}
+#endif
