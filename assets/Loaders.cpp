@@ -14,6 +14,7 @@
 #include "assets/ErrorCapture.hpp"
 #include "assets/Files.hpp"
 #include "assets/HeaderBytes.hpp"
+#include "assets/HugePageHeap.hpp"
 #include "assets/ImageHeaders.hpp"
 #include "assets/OrderedPipeline.hpp"
 #include "assets/SoundFileReaders.hpp"
@@ -99,6 +100,7 @@ void LoadTextureEntries(std::unordered_map<AssetId, sf::Texture>& textures,
     ErrorCapture capture;
     // Asked once, here, before the workers start.
     const unsigned maxTextureSize = entries.empty() ? 0 : LargestTexture();
+    HugePageHeap heap;
     using State = ImageSlot::State;
     RunOrdered<ImageSlot>(
         entries.size(), DecodeThreads(), kImageBudget,
@@ -151,6 +153,7 @@ void LoadTextureEntries(std::unordered_map<AssetId, sf::Texture>& textures,
             } catch (const std::bad_alloc&) {
                 SayImageFailed(entries[item].path, kNoMemory);
             }
+            heap.Advise();
         });
 }
 
