@@ -1,6 +1,8 @@
 #include "bench/Content.hpp"
 
 #include <SFML/Audio/OutputSoundFile.hpp>
+#include <SFML/Audio/SoundFileFactory.hpp>
+#include <SFML/Audio/SoundFileWriter.hpp>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -115,6 +117,11 @@ void SaveSound(const fs::path& path, float seconds, unsigned channels, std::uint
             samples[i * channels + c] = static_cast<sf::Int16>(value * 32000.f);
         }
     }
+    // SFML registers its sound file readers and writers on their first use, without a lock: a
+    // first use from two threads at once can corrupt its lists. So the first use is made alone.
+    static std::once_flag registered;
+    std::call_once(registered,
+                   [] { delete sf::SoundFileFactory::createWriterFromFilename("first.wav"); });
     sf::OutputSoundFile file;
     if (!file.openFromFile(path.string(), rate, channels)) {
         throw std::runtime_error("cannot write " + path.string());
