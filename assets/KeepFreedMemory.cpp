@@ -1,5 +1,7 @@
 #include "assets/KeepFreedMemory.hpp"
 
+#include <cstdlib>  // before the test below: it defines __GLIBC__ where there is one
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 
