@@ -61,7 +61,7 @@ Application::Application(Settings settings, AppEnvironment environment)
 
     assets_.LoadAll(environment.assetRoot, settings,
                     audio_ ? AssetStore::Audio::kLoad : AssetStore::Audio::kWalkOnly);
-    keepFreedMemory_.emplace();  // LoadAll handed back what its decoding threads freed
+    keepFreedMemory_.emplace();  // from here on, for the frame
     Carry(StartStep([this](const std::string& id) { return FindScene(id); }));
 }
 

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "assets/KeepFreedMemory.hpp"
 #include "assets/Loaders.hpp"
 #include "assets/SceneLoader.hpp"
 
@@ -39,7 +38,6 @@ void AssetStore::LoadAll(const Settings& settings) {
 }
 
 void AssetStore::LoadAll(const fs::path& root, const Settings& settings, Audio withAudio) {
-    const KeepFreedMemory keep;
     LoadSpritesAndBackgrounds(root, settings);
     if (withAudio == Audio::kLoad) {
         LoadSounds(audio, root, settings.at("SoundsDir"));

@@ -1,56 +1,71 @@
 #include "assets/HugePageHeap.hpp"
 
+#include <cstdlib>  // before the test below: it defines __GLIBC__ where there is one
+
 #if defined(__GLIBC__) && defined(__linux__)
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 namespace {
 // x86-64's and most 64-bit ARM kernels' huge page; elsewhere the advice is merely ignored.
 constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+// What the heap grows by before any of it is advised: a small game's whole load (the bundled
+// game's textures are about 40 MB), whose memory rounded up to huge pages cost 7 MB.
+constexpr std::uintptr_t kSmallLoad = std::uintptr_t{64} << 20;
 // How far past a request the heap grows, so that most of each step is still untouched when it
 // is advised. Address space only: untouched pages take no memory.
 constexpr int kGrowthStep = 32 << 20;
 constexpr int kDefaultTopPad = 128 * 1024;  // glibc's
 
-std::mutex padMutex;
-int padDepth = 0;
+std::mutex stateMutex;
+int depth = 0;
+std::uintptr_t scopeStart = 0;  // the heap's end when the outermost scope began
+// The heap's end beyond which the process has never had memory: what is advised starts there.
+// It never comes down, so that memory a later load reuses is not advised again. Reusing it was
+// measured twice as slow with huge pages as without: the kernel has to find whole huge pages
+// (compaction) for memory that a 4 KB page at a time costs little.
+std::uintptr_t freshFrom = 0;
 
 std::uintptr_t HeapEnd() {
     return reinterpret_cast<std::uintptr_t>(sbrk(0));
 }
 }  // namespace
 
-HugePageHeap::HugePageHeap() : advisedEnd_(HeapEnd()) {
-    const std::lock_guard<std::mutex> lock(padMutex);
-    if (padDepth++ == 0) {
+HugePageHeap::HugePageHeap() {
+    const std::lock_guard<std::mutex> lock(stateMutex);
+    if (depth++ == 0) {
+        scopeStart = HeapEnd();
+        freshFrom = std::max(freshFrom, scopeStart);
         mallopt(M_TOP_PAD, kGrowthStep);
     }
 }
 
 HugePageHeap::~HugePageHeap() {
-    const std::lock_guard<std::mutex> lock(padMutex);
-    if (--padDepth == 0) {
+    const std::lock_guard<std::mutex> lock(stateMutex);
+    if (--depth == 0) {
         mallopt(M_TOP_PAD, kDefaultTopPad);
     }
 }
 
 void HugePageHeap::Advise() {
-    const std::uintptr_t end = HeapEnd();
-    if (end < advisedEnd_) {
-        advisedEnd_ = end;  // the heap shrank; what grows again is advised from here
-    }
-    if (end - advisedEnd_ < kHugePage) {
+    const std::lock_guard<std::mutex> lock(stateMutex);
+    if (depth == 0) {
         return;
     }
-    // From the next huge page boundary: the pages below it are in use already.
-    const std::uintptr_t from = (advisedEnd_ + kHugePage - 1) & ~(kHugePage - 1);
-    if (from < end) {
+    const std::uintptr_t end = HeapEnd();
+    // From a huge page boundary (the pages below it are in use already), past the first
+    // kSmallLoad of this load.
+    const std::uintptr_t from =
+        (std::max(freshFrom, scopeStart + kSmallLoad) + kHugePage - 1) & ~(kHugePage - 1);
+    if (end >= from + kHugePage) {
         madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE);
+        freshFrom = end;
     }
-    advisedEnd_ = end;
 }
 #else
 HugePageHeap::HugePageHeap() = default;

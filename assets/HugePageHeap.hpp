@@ -1,14 +1,14 @@
 #pragma once
 
-#include <cstdint>
-
-// Making a texture writes memory the process has never touched, and on a cold start that first
-// touch is most of what making a texture costs: the kernel faults in and clears every 4 KB page
-// on its own, and in a virtual machine each fault is dearer still. While a HugePageHeap lives,
-// the main heap (where the calling thread's allocations, the driver's texture storage among
-// them, come from) grows in long steps ahead of its use, and Advise() asks the kernel for huge
-// pages over what it grew by: a fault per 2 MB. Only a hint: where the kernel has no huge pages
-// for the asking, nothing changes. Scopes nest.
+// A process's first load makes its textures in memory the process has never touched, and on a
+// cold start that first touch is most of what making a texture costs: the kernel faults in and
+// clears every 4 KB page on its own, dearer still in a virtual machine. While a HugePageHeap
+// lives, the main heap (where the loading thread's allocations, the GL driver's texture storage
+// among them, come from) grows in long steps, and Advise() asks the kernel for huge pages over
+// what it grew by into memory the process never had: a fault per 2 MB. Only a hint: where the
+// kernel has no huge pages for the asking, nothing changes.
+// Not for the first 64 MB of a load: rounding a small game's memory up to 2 MB pages costs more
+// memory than its faults cost time. Scopes nest.
 class HugePageHeap {
 public:
     HugePageHeap();
@@ -16,10 +16,8 @@ public:
     HugePageHeap(const HugePageHeap&) = delete;
     HugePageHeap& operator=(const HugePageHeap&) = delete;
 
-    // Cheap when the heap has not grown since the last call; call it after each allocation of
-    // note.
-    void Advise();
-
-private:
-    std::uintptr_t advisedEnd_ = 0;
+    // While a HugePageHeap lives, asks for huge pages over what the main heap grew by into fresh
+    // memory since the last call; nothing otherwise. Cheap when the heap has not grown: call it
+    // on the loading thread after each allocation of note.
+    static void Advise();
 };

@@ -100,7 +100,7 @@ void LoadTextureEntries(std::unordered_map<AssetId, sf::Texture>& textures,
     ErrorCapture capture;
     // Asked once, here, before the workers start.
     const unsigned maxTextureSize = entries.empty() ? 0 : LargestTexture();
-    HugePageHeap heap;
+    const HugePageHeap hugePages;
     using State = ImageSlot::State;
     RunOrdered<ImageSlot>(
         entries.size(), DecodeThreads(), kImageBudget,
@@ -153,7 +153,7 @@ void LoadTextureEntries(std::unordered_map<AssetId, sf::Texture>& textures,
             } catch (const std::bad_alloc&) {
                 SayImageFailed(entries[item].path, kNoMemory);
             }
-            heap.Advise();
+            HugePageHeap::Advise();
         });
 }
 

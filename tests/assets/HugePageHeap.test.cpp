@@ -1,8 +1,10 @@
 #include "assets/HugePageHeap.hpp"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -10,17 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/support/OwnAllocator.hpp"
 
-// A sanitizer's allocator takes the place of the heap: nothing there grows.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define VAELMOOR_OWN_ALLOCATOR 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VAELMOOR_OWN_ALLOCATOR 1
-#endif
+namespace {
 
 std::string ThpMode() {
     std::ifstream file("/sys/kernel/mm/transparent_hugepage/enabled");
@@ -54,35 +48,87 @@ std::uintptr_t HeapEnd() {
     return reinterpret_cast<std::uintptr_t>(sbrk(0));
 }
 
+// Grows the heap by at least `bytes` with blocks below the allocator's mmap threshold, as a
+// driver's allocations come, without touching them.
+void Grow(std::vector<void*>& blocks, std::uintptr_t bytes) {
+    const std::uintptr_t target = HeapEnd() + bytes;
+    while (HeapEnd() < target) {
+        blocks.push_back(std::malloc(64 * 1024));
+    }
+}
+
+bool KernelOffersHugePages() {
+    const std::string mode = ThpMode();
+    return mode.find("[madvise]") != std::string::npos ||
+           mode.find("[always]") != std::string::npos;
+}
+
+constexpr std::uintptr_t kMB = 1 << 20;
+
 }  // namespace
 
-TEST(HugePageHeap, WhatTheHeapGrowsByAsksForHugePages) {
+TEST(HugePageHeap, AdvisesWhatALargeFirstLoadGrowsTheHeapByAndNothingElse) {
 #ifdef VAELMOOR_OWN_ALLOCATOR
     GTEST_SKIP() << "the sanitizer's allocator does not grow the heap";
 #endif
-    const std::string mode = ThpMode();
-    if (mode.find("[madvise]") == std::string::npos && mode.find("[always]") == std::string::npos) {
-        GTEST_SKIP() << "this kernel offers no transparent huge pages: " << mode;
+    if (!KernelOffersHugePages()) {
+        GTEST_SKIP() << "this kernel offers no transparent huge pages: " << ThpMode();
     }
-    const std::uintptr_t before = HeapEnd();
     std::vector<void*> blocks;
-    std::uintptr_t after = 0;
-    bool advised = false, advisedBefore = true;
+    const std::uintptr_t start = HeapEnd();
+    bool small = true, firstPart = true, rest = false, before = true;
+    std::uintptr_t end = 0;
     {
-        HugePageHeap heap;
-        // Blocks below the allocator's mmap threshold come from the heap, as a driver's do.
-        for (int i = 0; i < 64; ++i) {
-            blocks.push_back(std::malloc(64 * 1024));
-        }
-        heap.Advise();
-        after = HeapEnd();
-        advised = AdvisedBetween(before, after);
-        advisedBefore = AdvisedBetween(0, before);
+        const HugePageHeap heap;
+        Grow(blocks, 16 * kMB);
+        HugePageHeap::Advise();
+        small = AdvisedBetween(start, HeapEnd());
+        Grow(blocks, 96 * kMB);
+        HugePageHeap::Advise();
+        end = HeapEnd();
+        firstPart = AdvisedBetween(start, start + 62 * kMB);
+        rest = AdvisedBetween(start + 66 * kMB, end);
+        before = AdvisedBetween(0, start);
     }
     for (void* block : blocks) {
         std::free(block);
     }
-    ASSERT_GT(after, before + (4u << 20)) << "the heap did not grow";
-    EXPECT_TRUE(advised);
-    EXPECT_FALSE(advisedBefore) << "memory in use before was advised";
+    blocks.clear();
+    malloc_trim(0);
+    ASSERT_GT(end, start + 100 * kMB) << "the heap did not grow";
+    EXPECT_FALSE(small) << "a small load was advised";
+    EXPECT_FALSE(firstPart) << "the first part of a large load was advised";
+    EXPECT_TRUE(rest) << "the rest of a large load was not advised";
+    EXPECT_FALSE(before) << "memory in use before was advised";
+
+    // A second load into memory the first one had: nothing is advised again.
+    ASSERT_LT(HeapEnd(), end) << "the heap did not shrink";
+    const std::uintptr_t again = HeapEnd();
+    bool reused = true;
+    {
+        const HugePageHeap heap;
+        Grow(blocks, end - again - 8 * kMB);
+        HugePageHeap::Advise();
+        // The heap may grow past where the first load ended; beyond it, memory is fresh.
+        reused = AdvisedBetween(again, std::min(HeapEnd(), end) - 2 * kMB);
+    }
+    for (void* block : blocks) {
+        std::free(block);
+    }
+    EXPECT_FALSE(reused) << "memory a later load reuses was advised";
+}
+
+TEST(HugePageHeap, AdvisesNothingWithoutAScope) {
+#ifdef VAELMOOR_OWN_ALLOCATOR
+    GTEST_SKIP() << "the sanitizer's allocator does not grow the heap";
+#endif
+    std::vector<void*> blocks;
+    const std::uintptr_t start = HeapEnd();
+    Grow(blocks, 96 * kMB);
+    HugePageHeap::Advise();
+    const bool advised = AdvisedBetween(start, HeapEnd());
+    for (void* block : blocks) {
+        std::free(block);
+    }
+    EXPECT_FALSE(advised);
 }
