@@ -28,6 +28,7 @@ std::mutex stateMutex;
 int depth = 0;
 std::uintptr_t scopeStart = 0;  // the heap's end when the outermost scope began
 bool padded = false;            // whether this scope has set the pad
+bool paddedBefore = false;      // whether an earlier scope did
 // The heap's end beyond which the process has never had memory: what is advised starts there.
 // It never comes down, so that memory a later load reuses is not advised again. Reusing it was
 // measured twice as slow with huge pages as without: the kernel has to find whole huge pages
@@ -45,12 +46,19 @@ HugePageHeap::HugePageHeap() {
         scopeStart = HeapEnd();
         freshFrom = std::max(freshFrom, scopeStart);
         padded = false;
+        if (paddedBefore) {
+            // A load after a large one, into memory the process has had: keeping what decoding
+            // frees, as glibc's own raising would have, instead of faulting each image's memory
+            // in afresh (measured twice as slow). A first load keeps its peak low.
+            mallopt(M_TRIM_THRESHOLD, 2 * kLargestMmapThreshold);
+        }
     }
 }
 
 HugePageHeap::~HugePageHeap() {
     const std::lock_guard<std::mutex> lock(stateMutex);
     if (--depth == 0 && padded) {
+        paddedBefore = true;
         mallopt(M_TOP_PAD, kDefaultTopPad);
         // Setting the pad ended glibc's own raising of its mmap threshold, for good: left at its
         // start value, every image-sized block of a later load in the process would be mapped,
