@@ -34,7 +34,6 @@ Application::Application(Settings settings, AppEnvironment environment)
         {Centred(desktop.width, kWindowWidth), Centred(desktop.height, kWindowHeight)});
     window_.setFramerateLimit(60);
     if (!environment.load) {
-        keepFreedMemory_.emplace();  // whoever loads decodes on threads too
         return;
     }
 
@@ -61,7 +60,6 @@ Application::Application(Settings settings, AppEnvironment environment)
 
     assets_.LoadAll(environment.assetRoot, settings,
                     audio_ ? AssetStore::Audio::kLoad : AssetStore::Audio::kWalkOnly);
-    keepFreedMemory_.emplace();  // LoadAll handed back what its decoding threads freed
     Carry(StartStep([this](const std::string& id) { return FindScene(id); }));
 }
 

@@ -19,7 +19,6 @@
 #include "app/Navigation.hpp"
 #include "app/Redraw.hpp"
 #include "assets/AssetStore.hpp"
-#include "assets/KeepFreedMemory.hpp"
 #include "assets/Settings.hpp"
 #include "scenes/Scene.hpp"
 
@@ -136,7 +135,6 @@ private:
     // From the end of loading on: the GL driver allocates and frees the buffer it copies a large
     // vertex array into every frame, and faulting that memory in again each time cost more than
     // drawing the vertices.
-    std::optional<KeepFreedMemory> keepFreedMemory_;
 
     // What the last frame presented showed, and whether the window may have been damaged since.
     std::uint64_t sceneVersion_ = 0;  // bumped whenever the scene or what it shows changes

@@ -1,6 +1,7 @@
 #include "assets/AssetStore.hpp"
 
-#include "assets/KeepFreedMemory.hpp"
+#include <vector>
+
 #include "assets/Loaders.hpp"
 #include "assets/SceneLoader.hpp"
 
@@ -10,14 +11,34 @@ fs::path AssetRoot(const std::string& execLocation) {
     return fs::path(execLocation).remove_filename() / "Assets";
 }
 
+void AssetStore::LoadSpritesAndBackgrounds(const fs::path& root, const Settings& settings) {
+    // Both folders' images go through one pipeline, so its workers do not wait for the sprites'
+    // last large image before starting on the backgrounds. Loading stays as the two calls of
+    // LoadTextures would leave it: sprites then backgrounds in walk order, and a failed walk or
+    // a missing key stops after loading what comes before it.
+    const WalkedFolder sprites = WalkEntries(root, settings.at("SpritesDir"));
+    WalkedFolder backgrounds;
+    try {
+        if (!sprites.error) {
+            backgrounds = WalkEntries(root, settings.at("BackgroundsDir"));
+        }
+    } catch (...) {
+        LoadTextureEntries(textures, sprites.entries);
+        throw;
+    }
+    std::vector<AssetEntry> entries = sprites.entries;
+    entries.insert(entries.end(), backgrounds.entries.begin(), backgrounds.entries.end());
+    LoadTextureEntries(textures, entries);
+    sprites.RethrowError();
+    backgrounds.RethrowError();
+}
+
 void AssetStore::LoadAll(const Settings& settings) {
     LoadAll(AssetRoot(settings.at("ExecLocation")), settings);
 }
 
 void AssetStore::LoadAll(const fs::path& root, const Settings& settings, Audio withAudio) {
-    const KeepFreedMemory keep;
-    LoadTextures(textures, root, settings.at("SpritesDir"));
-    LoadTextures(textures, root, settings.at("BackgroundsDir"));
+    LoadSpritesAndBackgrounds(root, settings);
     if (withAudio == Audio::kLoad) {
         LoadSounds(audio, root, settings.at("SoundsDir"));
         LoadMusic(audio, root, settings.at("MusicDir"));

@@ -58,6 +58,10 @@ public:
     AudioStore audio;
     std::unordered_map<AssetId, std::string> texts;
     std::unordered_map<AssetId, Scene> scenes;
+
+private:
+    // LoadTextures over the sprites folder, then over the backgrounds folder.
+    void LoadSpritesAndBackgrounds(const std::filesystem::path& root, const Settings& settings);
 };
 
 // The asset root for a program path: its folder, then "Assets".

@@ -21,8 +21,35 @@ void WalkAssetFolder(const fs::path& root, const fs::path& folder,
     }
 }
 
+namespace {
+
+// The path with "." parts, a name followed by "..", and a trailing separator taken out, without
+// asking the file system: "Assets/./Sprites/" is "Assets/Sprites".
+fs::path Tidy(const fs::path& path) {
+    fs::path tidy = path.lexically_normal();
+    if (tidy.has_relative_path() && !tidy.has_filename()) {
+        tidy = tidy.parent_path();
+    }
+    return tidy;
+}
+
+}  // namespace
+
+// Lexical, never following a link: a link is named by its own place in the tree, so a shared
+// font linked in as Fonts/Roboto-Regular.ttf is "Fonts/Roboto-Regular" wherever it leads, and a
+// link that leads nowhere or round in a loop still has a name (it then fails to load as a bad
+// file does).
 AssetId MakeAssetId(const fs::path& entryPath, const fs::path& root) {
-    std::string id = fs::relative(entryPath, root).replace_extension().string();
+    fs::path relative;
+    if (entryPath.is_absolute() == root.is_absolute()) {
+        relative = Tidy(entryPath).lexically_relative(Tidy(root));
+    }
+    if (relative.empty()) {
+        // One absolute and one relative (an absolute kind folder replaces the root), or a root
+        // that climbs out of the working folder: both from the working folder then.
+        relative = Tidy(fs::absolute(entryPath)).lexically_relative(Tidy(fs::absolute(root)));
+    }
+    std::string id = relative.replace_extension().string();
     std::replace(id.begin(), id.end(), '\\', '/');
     return id;
 }

@@ -18,8 +18,11 @@ using AssetId = std::string;
 void WalkAssetFolder(const std::filesystem::path& root, const std::filesystem::path& folder,
                      const std::function<void(const AssetId&, const std::string&)>& visit);
 
-// The identifier of an entry: relative to root after both are made weakly canonical (so a link
-// is named by where it leads), last extension removed, backslashes turned into "/".
+// The identifier of an entry: its path as walked, made lexically relative to root ("." parts and
+// trailing separators aside), last extension removed, backslashes turned into "/". Links are
+// never followed: a link is named by its own path, whatever it leads to, and the loaders load
+// what it leads to. Touches the file system only for the working folder, when one of the two
+// paths is absolute and the other is not.
 AssetId MakeAssetId(const std::filesystem::path& entryPath, const std::filesystem::path& root);
 
 // One entry of a walk: its identifier and its full path.

@@ -4,6 +4,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <fstream>
 #include <new>
@@ -12,6 +13,8 @@
 
 #include "assets/ErrorCapture.hpp"
 #include "assets/Files.hpp"
+#include "assets/HeaderBytes.hpp"
+#include "assets/HugePageHeap.hpp"
 #include "assets/ImageHeaders.hpp"
 #include "assets/OrderedPipeline.hpp"
 #include "assets/SoundFileReaders.hpp"
@@ -21,15 +24,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Entries in flight (being decoded, or decoded and waiting for the calling thread): one per core.
-// Each holds a whole decoded image. One more (3.7 MB for a full-window picture) measured no
-// faster: making a texture takes the calling thread far less time than a decode takes a worker.
-std::size_t SlotCount() {
-    return static_cast<std::size_t>(DecodeThreads());
-}
+// Decoded pixels the image workers may hold between decoding and the calling thread's upload,
+// beyond the one image a serial load holds: small sprites run far ahead of a large background,
+// while a few large pictures cannot pile up. An image larger than this is let through alone.
+constexpr std::uint64_t kImageBudget = 16u << 20;
+
+// Decoded samples the sound workers may hold ahead of the calling thread.
+constexpr std::uint64_t kSoundBudget = 16u << 20;
 
 struct ImageSlot {
-    sf::Image image;  // reused: its pixel buffer keeps its capacity from file to file
+    sf::Image image;
     // kFailed: refused from its header, or out of memory; messages says so.
     enum class State { kSkipped, kDecoded, kLoadOnCaller, kFailed } state = State::kSkipped;
     // What the decode said. A failed decode's words are dropped: the calling thread's load says
@@ -78,8 +82,14 @@ unsigned LargestTexture() {
 }  // namespace
 
 // Images are decoded on worker threads; textures are made on the calling thread, which owns the
-// OpenGL context, in walk order. That is sf::Texture::loadFromFile split in its two halves, so
-// every entry, collision and message comes out as loading one file after another would give.
+// OpenGL context, in walk order, while the workers decode what follows. That is
+// sf::Texture::loadFromFile split in its two halves, so every entry, collision and message comes
+// out as loading one file after another would give. Workers run ahead as far as kImageBudget of
+// decoded pixels allows, and finish in any order: many small sprites do not wait behind one
+// large background. Making the textures on the workers instead, each through a context of its
+// own shared with the window's, measured slower with Mesa's llvmpipe (on the load pack 2.4 times
+// the page faults and half as much CPU again), for nothing to gain: making a texture is a small
+// part of loading one.
 void LoadTextureEntries(std::unordered_map<AssetId, sf::Texture>& textures,
                         const std::vector<AssetEntry>& entries) {
     // The image decoder keeps the reason of its last failure in one global, which every decode
@@ -90,27 +100,31 @@ void LoadTextureEntries(std::unordered_map<AssetId, sf::Texture>& textures,
     ErrorCapture capture;
     // Asked once, here, before the workers start.
     const unsigned maxTextureSize = entries.empty() ? 0 : LargestTexture();
-    std::vector<ImageSlot> slots(SlotCount());
+    const HugePageHeap hugePages;
     using State = ImageSlot::State;
     RunOrdered<ImageSlot>(
-        entries.size(), slots, DecodeThreads(),
-        [&](std::size_t item, ImageSlot& slot) {
+        entries.size(), DecodeThreads(), kImageBudget,
+        [&](std::size_t item, ImageSlot& slot, const Admit& admit) {
             const std::string& path = entries[item].path;
             // A folder or FIFO fails like a bad file, but without handing it to SFML.
             slot.state = State::kSkipped;
             if (IsFolderOrSpecial(path)) {
                 return;
             }
-            slot.messages.clear();
             ErrorCapture::CaptureInto(&slot.messages);
             try {
                 // What cannot become a texture fails at once, before the decoder allocates
                 // what the header claims.
-                if (const std::string refusal = ImageFileRefusal(path, maxTextureSize);
+                ImageHeader header;
+                if (std::ifstream file(path, std::ios::binary); file) {
+                    header = ReadImageHeader(file);
+                }
+                if (const std::string refusal = ImageRefusal(header, maxTextureSize);
                     !refusal.empty()) {
                     SayImageFailed(path, refusal);
                     slot.state = State::kFailed;
                 } else {
+                    admit(SaturatingMul(SaturatingMul(header.width, header.height), 4));
                     const std::shared_lock<std::shared_mutex> shared(decoding);
                     slot.state =
                         slot.image.loadFromFile(path) ? State::kDecoded : State::kLoadOnCaller;
@@ -119,6 +133,9 @@ void LoadTextureEntries(std::unordered_map<AssetId, sf::Texture>& textures,
                 slot.image = sf::Image();
                 SayImageFailed(path, kNoMemory);
                 slot.state = State::kFailed;
+            } catch (...) {
+                ErrorCapture::CaptureInto(nullptr);
+                throw;
             }
             ErrorCapture::CaptureInto(nullptr);
         },
@@ -136,6 +153,7 @@ void LoadTextureEntries(std::unordered_map<AssetId, sf::Texture>& textures,
             } catch (const std::bad_alloc&) {
                 SayImageFailed(entries[item].path, kNoMemory);
             }
+            HugePageHeap::Advise();
         });
 }
 
@@ -177,7 +195,7 @@ namespace {
 // thread's loadFromFile, so its outcome is its own. A file with fewer samples than its header
 // claims fails like a bad file: loadFromFile would allocate the claimed count, and a 13 KB WAV
 // file may claim 4 GB.
-void DecodeSound(const std::string& path, SoundSlot& slot) {
+void DecodeSound(const std::string& path, SoundSlot& slot, const Admit& admit) {
     using State = SoundSlot::State;
     sf::InputSoundFile file;
     if (!file.openFromFile(path)) {
@@ -194,6 +212,7 @@ void DecodeSound(const std::string& path, SoundSlot& slot) {
     slot.samples.clear();
     while (read < count) {
         const sf::Uint64 step = std::min(kStep, count - read);
+        admit(step * sizeof(sf::Int16));
         slot.samples.resize(static_cast<std::size_t>(read + step));
         const sf::Uint64 got = file.read(slot.samples.data() + read, step);
         read += got;
@@ -217,13 +236,11 @@ void LoadSoundBuffers(AudioStore& audio, const std::vector<AssetEntry>& entries)
     audio.soundBuffers.reserve(audio.soundBuffers.size() + entries.size());
     ErrorCapture capture;
     RegisterSoundFileReaders();
-    std::vector<SoundSlot> slots(SlotCount());
     using State = SoundSlot::State;
     RunOrdered<SoundSlot>(
-        entries.size(), slots, DecodeThreads(),
-        [&](std::size_t item, SoundSlot& slot) {
+        entries.size(), DecodeThreads(), kSoundBudget,
+        [&](std::size_t item, SoundSlot& slot, const Admit& admit) {
             const std::string& path = entries[item].path;
-            slot.messages.clear();
             slot.state = State::kFailed;
             if (IsFolderOrSpecial(path)) {
                 return;  // an empty buffer, without handing SFML a folder or FIFO
@@ -234,12 +251,15 @@ void LoadSoundBuffers(AudioStore& audio, const std::vector<AssetEntry>& entries)
                 if (const std::string refusal = SoundFileRefusal(path); !refusal.empty()) {
                     SaySoundFailed(path, refusal);
                 } else {
-                    DecodeSound(path, slot);
+                    DecodeSound(path, slot, admit);
                 }
             } catch (const std::bad_alloc&) {
                 std::vector<sf::Int16>().swap(slot.samples);
                 SaySoundFailed(path, kNoMemory);
                 slot.state = State::kFailed;
+            } catch (...) {
+                ErrorCapture::CaptureInto(nullptr);
+                throw;
             }
             ErrorCapture::CaptureInto(nullptr);
         },

@@ -2,60 +2,82 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
-// Runs produce(item, slot) for every item in [0, count) on worker threads and consume(item, slot)
-// on the calling thread, strictly in item order. Slots are reused round robin, so at most
-// slots.size() items are in flight and whatever a slot owns (a decoded image's pixel buffer, say)
-// is allocated once and reused rather than allocated per item. An exception from produce is
-// rethrown by the calling thread when it reaches that item; one from consume stops the workers
-// and passes through.
-template <typename Slot>
-void RunOrdered(std::size_t count, std::vector<Slot>& slots, unsigned workers,
-                const std::function<void(std::size_t, Slot&)>& produce,
-                const std::function<void(std::size_t, Slot&)>& consume);
+// What a producer of RunOrdered learns about its item's memory: Admit(bytes) holds the item's
+// worker while the items produced and not yet consumed hold more than the pipeline's budget,
+// then counts bytes against it until the item is consumed. The item the calling thread consumes
+// next is always admitted, so an item larger than the whole budget still goes through, alone.
+// Throws PipelineStopped when the pipeline stops meanwhile.
+using Admit = std::function<void(std::uint64_t bytes)>;
+struct PipelineStopped {};
+
+// Runs produce(item, result, admit) for every item in [0, count) on worker threads and
+// consume(item, result) on the calling thread, strictly in item order. Workers take items in
+// order but finish them in any order: a large item does not hold up the small ones behind it,
+// only their consumption waits for it. How far workers run ahead is bounded by the bytes their
+// producers admit, not by a count of items. Each result is default-constructed, filled by
+// produce, handed to consume and then destroyed. An exception from produce is rethrown by the
+// calling thread when it reaches that item; one from consume stops the workers and passes
+// through.
+template <typename Result>
+void RunOrdered(std::size_t count, unsigned workers, std::uint64_t budget,
+                const std::function<void(std::size_t, Result&, const Admit&)>& produce,
+                const std::function<void(std::size_t, Result&)>& consume);
 
 // How many decoding threads to use beside the calling thread.
 unsigned DecodeThreads();
 
-template <typename Slot>
-void RunOrdered(std::size_t count, std::vector<Slot>& slots, unsigned workers,
-                const std::function<void(std::size_t, Slot&)>& produce,
-                const std::function<void(std::size_t, Slot&)>& consume) {
-    const std::size_t slotCount = slots.size();
+template <typename Result>
+void RunOrdered(std::size_t count, unsigned workers, std::uint64_t budget,
+                const std::function<void(std::size_t, Result&, const Admit&)>& produce,
+                const std::function<void(std::size_t, Result&)>& consume) {
     std::mutex mutex;
-    std::condition_variable changed;
-    std::size_t next = 0;      // the next item a worker takes
-    std::size_t consumed = 0;  // items the calling thread has finished
-    std::vector<std::size_t> readyItem(slotCount, static_cast<std::size_t>(-1));
-    std::vector<std::exception_ptr> failure(slotCount);
+    std::condition_variable ready;  // the calling thread's: the next item to consume is done
+    std::condition_variable room;   // workers': the budget has room, or their item is next
+    std::size_t next = 0;           // the next item a worker takes
+    std::size_t consumed = 0;       // items the calling thread has finished
+    std::uint64_t held = 0;         // bytes admitted for items not yet consumed
     bool stop = false;
+    // Made and destroyed in place: SFML's resources have no move, and copying an empty one over
+    // a full one keeps the full one's memory.
+    std::vector<std::optional<Result>> results(count);
+    std::vector<std::uint64_t> admitted(count, 0);
+    std::vector<std::exception_ptr> failure(count);
+    std::vector<char> done(count, 0);
 
     auto work = [&] {
         std::unique_lock<std::mutex> lock(mutex);
-        while (true) {
-            changed.wait(lock,
-                         [&] { return stop || next >= count || next < consumed + slotCount; });
-            if (stop || next >= count) {
-                return;
-            }
+        while (!stop && next < count) {
             const std::size_t item = next++;
-            Slot& slot = slots[item % slotCount];
             lock.unlock();
+            const Admit admit = [&, item](std::uint64_t bytes) {
+                std::unique_lock<std::mutex> wait(mutex);
+                room.wait(wait, [&] { return stop || item == consumed || held + bytes <= budget; });
+                if (stop) {
+                    throw PipelineStopped();
+                }
+                held += bytes;
+                admitted[item] += bytes;
+            };
             std::exception_ptr error;
             try {
-                produce(item, slot);
+                produce(item, results[item].emplace(), admit);
             } catch (...) {
                 error = std::current_exception();
             }
             lock.lock();
-            failure[item % slotCount] = error;
-            readyItem[item % slotCount] = item;
-            changed.notify_all();
+            failure[item] = error;
+            done[item] = 1;
+            if (item == consumed) {
+                ready.notify_one();
+            }
         }
     };
 
@@ -65,7 +87,7 @@ void RunOrdered(std::size_t count, std::vector<Slot>& slots, unsigned workers,
             std::lock_guard<std::mutex> lock(mutex);
             stop = true;
         }
-        changed.notify_all();
+        room.notify_all();
         for (std::thread& thread : threads) {
             thread.join();
         }
@@ -76,22 +98,23 @@ void RunOrdered(std::size_t count, std::vector<Slot>& slots, unsigned workers,
     }
     try {
         for (std::size_t item = 0; item < count; ++item) {
-            const std::size_t index = item % slotCount;
             std::exception_ptr error;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] { return readyItem[index] == item; });
-                error = failure[index];
+                ready.wait(lock, [&] { return done[item] != 0; });
+                error = failure[item];
             }
             if (error) {
                 std::rethrow_exception(error);
             }
-            consume(item, slots[index]);
+            consume(item, *results[item]);
+            results[item].reset();
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 consumed = item + 1;
+                held -= admitted[item];
             }
-            changed.notify_all();
+            room.notify_all();
         }
     } catch (...) {
         finish();

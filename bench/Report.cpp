@@ -1,11 +1,12 @@
 // Turns the benchmark outputs into the figures: each the game's median against its floor's
 // median from the same run, the ratio and its target. Prints a Markdown table, writes the figures
 // as JSON and the frame curve as a gnuplot data file.
-// Usage: vaelmoor-bench-report [--load=FILE] [--frame=FILE] [--reload=FILE]
+// Usage: vaelmoor-bench-report [--load=[LABEL=]FILE ...] [--frame=FILE] [--reload=FILE]
 //            [--startup=LABEL=FILE ...] [--idle=LABEL=FILE ...] [--input=LABEL=FILE ...]
-//            --json=OUT --plot-data=OUT [--commit=TEXT] [--date=TEXT]
+//            [--target=FIGURE=RATIO ...] --json=OUT --plot-data=OUT [--commit=TEXT] [--date=TEXT]
 // --load and --frame are Google Benchmark JSON outputs with repetitions; --startup, --idle and
-// --input files come from vaelmoor-bench-startup, -idle and -input.
+// --input files come from vaelmoor-bench-startup, -idle and -input. --target sets the target of
+// the figure so named, in place of the default one.
 
 #include <algorithm>
 #include <array>
@@ -116,15 +117,21 @@ std::string Format(double value, int decimals) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string loadPath, framePath, reloadPath, jsonPath, plotPath, commit, date;
-    std::vector<std::pair<std::string, std::string>> startups, idles, inputs;
+    std::string framePath, reloadPath, jsonPath, plotPath, commit, date;
+    std::vector<std::pair<std::string, std::string>> loads, startups, idles, inputs;
+    std::map<std::string, double> targets;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const std::size_t eq = arg.find('=');
         const std::string key = arg.substr(0, eq);
         const std::string value = eq == std::string::npos ? "" : arg.substr(eq + 1);
         if (key == "--load") {
-            loadPath = value;
+            const std::size_t split = value.find('=');
+            loads.emplace_back(split == std::string::npos ? "" : value.substr(0, split),
+                               split == std::string::npos ? value : value.substr(split + 1));
+        } else if (key == "--target" && value.rfind('=') != std::string::npos) {
+            targets[value.substr(0, value.rfind('='))] =
+                std::stod(value.substr(value.rfind('=') + 1));
         } else if (key == "--frame") {
             framePath = value;
         } else if (key == "--reload") {
@@ -147,15 +154,16 @@ int main(int argc, char** argv) {
         }
     }
     if (jsonPath.empty() || plotPath.empty()) {
-        std::cerr << "usage: vaelmoor-bench-report [--load=F] [--frame=F] [--startup=LABEL=F]..."
-                     " [--idle=LABEL=F]... [--input=LABEL=F]... --json=OUT --plot-data=OUT"
-                     " [--commit=T] [--date=T]\n";
+        std::cerr << "usage: vaelmoor-bench-report [--load=[LABEL=]F]... [--frame=F]"
+                     " [--startup=LABEL=F]... [--idle=LABEL=F]... [--input=LABEL=F]..."
+                     " [--target=FIGURE=RATIO]... --json=OUT --plot-data=OUT [--commit=T]"
+                     " [--date=T]\n";
         return 2;
     }
     try {
         std::vector<Figure> figures;
         std::vector<std::string> notes;
-        if (!loadPath.empty()) {
+        for (const auto& [label, loadPath] : loads) {
             const json load = ReadJson(loadPath);
             const auto ours = BenchMedian(load, "load/ours", "real_time");
             const auto floor = BenchMedian(load, "load/floor", "real_time");
@@ -164,8 +172,9 @@ int main(int argc, char** argv) {
                 const json details = {
                     {"game_process_cpu_ms", BenchMedian(load, "load/ours", "cpu_time").value()},
                     {"floor_process_cpu_ms", BenchMedian(load, "load/floor", "cpu_time").value()}};
-                figures.push_back({"Load: LoadAll vs serial SFML loaders", "ms", "wall", *ours,
-                                   *floor, 0.75, details});
+                figures.push_back({"Load" + (label.empty() ? "" : " (" + label + ")") +
+                                       ": LoadAll vs serial SFML loaders",
+                                   "ms", "wall", *ours, *floor, 0.75, details});
             }
         }
         if (!reloadPath.empty()) {
@@ -281,6 +290,11 @@ int main(int argc, char** argv) {
             figures.push_back({"Peak memory: " + label + ", against an empty window", "MiB", "RSS",
                                median("game", "rss_kb") / 1024, median("floor", "rss_kb") / 1024,
                                0});
+            if (startup.at("game").contains("load_rss_kb")) {
+                figures.push_back({"Peak memory during loading: " + label, "MiB", "RSS",
+                                   median("game", "load_rss_kb") / 1024,
+                                   median("floor", "load_rss_kb") / 1024, 1.1});
+            }
         }
         for (const auto& [label, path] : idles) {
             const json idle = ReadJson(path);
@@ -317,6 +331,14 @@ int main(int argc, char** argv) {
                                Median(floor), 1.0, details});
         }
 
+        for (const auto& [name, target] : targets) {
+            const auto named = std::find_if(figures.begin(), figures.end(),
+                                            [&](const Figure& f) { return f.name == name; });
+            if (named == figures.end()) {
+                throw std::runtime_error("--target names no figure: " + name);
+            }
+            named->target = target;
+        }
         std::cout << "| figure | measure | game | floor | ratio | target | result |\n"
                      "|---|---|--:|--:|--:|--:|---|\n";
         json out = {{"commit", commit}, {"date", date}, {"figures", json::array()}};

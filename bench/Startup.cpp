@@ -3,8 +3,10 @@
 // files, one display). Each measurement is a fresh process: this program spawns itself in a
 // child role, times until the child writes to a pipe, and reads the child's peak memory from it.
 // Usage: vaelmoor-bench-startup --root=DIR [--runs=N] [--log=FILE]   (DIR holds Assets/)
-// Prints JSON: {"game": {"ms": [...], "rss_kb": [...]}, "floor": {...}, "drawing-floor": {...}}
-// (drawing-floor: the floor drawing one of its textures before its display).
+// Prints JSON: {"game": {"ms": [...], "rss_kb": [...], "load_rss_kb": [...]}, "floor": {...},
+// "drawing-floor": {...}} (rss_kb: the peak by the first frame; load_rss_kb: the peak once
+// everything is loaded, before the first frame is drawn; drawing-floor: the floor drawing one of
+// its textures before its display).
 
 #include <sys/resource.h>
 
@@ -30,11 +32,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Tells the parent the frame is on screen, with the peak resident memory so far, and ends.
-[[noreturn]] void ReportPeakMemory() {
+// The peak resident memory of this process so far, in KiB.
+long PeakKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    ReportToParentAndExit(std::to_string(usage.ru_maxrss) + "\n");
+    return usage.ru_maxrss;
+}
+
+// Tells the parent the frame is on screen, with the peak resident memory so far and the peak
+// once loading was done, and ends.
+[[noreturn]] void ReportPeakMemory(long loadedKb) {
+    ReportToParentAndExit(std::to_string(PeakKb()) + " " + std::to_string(loadedKb) + "\n");
 }
 
 // What main does, up to the first frame of the main menu.
@@ -45,10 +53,11 @@ namespace {
         throw std::runtime_error(why);
     }
     Application application(settings, {AssetRoot(settings["ExecLocation"]), &std::cout, true});
+    const long loadedKb = PeakKb();
     application.Initialize();
     application.UpdateHover(sf::Mouse::getPosition(application.window()));
     application.Render();
-    ReportPeakMemory();
+    ReportPeakMemory(loadedKb);
 }
 
 // The floor: an empty window and the serial decode. With drawing, it also draws one loaded
@@ -59,24 +68,28 @@ namespace {
                             sf::ContextSettings());
     FloorStore store;
     LoadSerially(ListPack(root / "Assets"), store);
+    const long loadedKb = PeakKb();
     window.clear(sf::Color::Black);
     if (drawing && !store.textures.empty()) {
         window.draw(sf::Sprite(store.textures.front()));
     }
     window.display();
-    ReportPeakMemory();
+    ReportPeakMemory(loadedKb);
 }
 
 struct Sample {
     double ms = 0;
     long rssKb = 0;
+    long loadedRssKb = 0;
 };
 
 // Starts this program as a fresh process in the given role and waits for its first frame.
 Sample Spawn(const std::string& role, const fs::path& root, const std::string& log) {
     const ChildReport report = RunChild({"--child=" + role, "--root=" + root.string()},
                                         "the " + role + " run on " + root.string(), log);
-    return {report.ms, std::stol(report.message)};
+    std::size_t space = 0;
+    const long rssKb = std::stol(report.message, &space);
+    return {report.ms, rssKb, std::stol(report.message.substr(space))};
 }
 
 }  // namespace
@@ -120,7 +133,9 @@ int main(int argc, char** argv) {
         nlohmann::json result = {{"root", root.string()}};
         const char* roles[] = {"game", "floor", "drawing-floor"};
         for (const char* r : roles) {
-            result[r] = {{"ms", nlohmann::json::array()}, {"rss_kb", nlohmann::json::array()}};
+            result[r] = {{"ms", nlohmann::json::array()},
+                         {"rss_kb", nlohmann::json::array()},
+                         {"load_rss_kb", nlohmann::json::array()}};
         }
         // Files come from the cache for all; they take turns, and who goes first rotates every
         // round so none always follows another.
@@ -140,6 +155,7 @@ int main(int argc, char** argv) {
                 }
                 result[r]["ms"].push_back(sample.ms);
                 result[r]["rss_kb"].push_back(sample.rssKb);
+                result[r]["load_rss_kb"].push_back(sample.loadedRssKb);
             }
         }
         XCloseDisplay(display);

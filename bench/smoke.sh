@@ -19,18 +19,23 @@ trap 'rm -rf "$work"' EXIT
 "$bin/vaelmoor-bench-gen" --out "$work/content" --font "$font" --tiny
 quick=(--benchmark_min_time=0.001 --benchmark_repetitions=2 --benchmark_format=json)
 "$bin/vaelmoor-bench-load" --pack="$work/content/load" "${quick[@]}" >"$work/load.json"
+"$bin/vaelmoor-bench-load" --pack="$work/content/mixed" "${quick[@]}" >"$work/load-mixed.json"
 "$bin/vaelmoor-bench-frame" --content="$work/content" "${quick[@]}" >"$work/frame.json"
 "$bin/vaelmoor-bench-reload" --pack="$work/content/load" --benchmark_repetitions=2 \
     --benchmark_format=json >"$work/reload.json"
 "$bin/vaelmoor-bench-startup" --root="$work/content/load" --runs=1 --log="$work/startup.log" \
     >"$work/startup.json"
+"$bin/vaelmoor-bench-startup" --root="$work/content/mixed" --runs=1 --log="$work/startup.log" \
+    >"$work/startup-mixed.json"
 "$bin/vaelmoor-bench-idle" --root="$work/content/frame-10-shared" --runs=1 --seconds=0.3 \
     --log="$work/idle.log" >"$work/idle.json"
 "$bin/vaelmoor-bench-input" --root="$work/content/frame-10-shared" --repetitions=2 \
     >"$work/input.json"
-"$bin/vaelmoor-bench-report" --load="$work/load.json" --frame="$work/frame.json" \
-    --reload="$work/reload.json" --startup=tiny="$work/startup.json" --idle=tiny="$work/idle.json" \
-    --input=tiny="$work/input.json" --json="$work/results.json" --plot-data="$work/frame.dat"
+"$bin/vaelmoor-bench-report" --load="$work/load.json" --load="tiny mixed=$work/load-mixed.json" \
+    --frame="$work/frame.json" --reload="$work/reload.json" --startup=tiny="$work/startup.json" \
+    --startup="tiny mixed=$work/startup-mixed.json" --idle=tiny="$work/idle.json" \
+    --input=tiny="$work/input.json" --target="Load (tiny mixed): LoadAll vs serial SFML loaders=0.6" \
+    --json="$work/results.json" --plot-data="$work/frame.dat"
 grep -q '"figure": "Load' "$work/results.json"
 grep -q '"figure": "Frame: 10 sprites, one texture each' "$work/results.json"
 grep -q '"figure": "First frame: tiny' "$work/results.json"
@@ -39,4 +44,6 @@ grep -q '"figure": "Peak memory: tiny, against a floor drawing one texture' "$wo
 grep -q '"figure": "Peak memory: tiny, against an empty window' "$work/results.json"
 grep -q '"figure": "Idle CPU: tiny' "$work/results.json"
 grep -q '"figure": "Input to frame: tiny' "$work/results.json"
+grep -q '"figure": "Peak memory during loading: tiny mixed' "$work/results.json"
+grep -q '"figure": "First frame: tiny mixed' "$work/results.json"
 grep -q '^10 ' "$work/frame.dat"

@@ -8,7 +8,7 @@ source "$project_dir/scripts/lib/display.sh"
 
 # Everything the build, the tests and the tools use, as Debian package names.
 build_packages=(build-essential cmake pkg-config libsfml-dev libx11-dev nlohmann-json3-dev
-                libgtest-dev libbenchmark-dev libfreetype-dev)
+                libgtest-dev libbenchmark-dev libfreetype-dev libpng-dev libjpeg-dev)
 display_packages=(xvfb xauth xdotool x11-utils imagemagick graphviz)
 bench_packages=(gnuplot-nox)
 # Packaging (CPack: ELF detection, shlibdeps, run paths) and checking the packages.

@@ -69,6 +69,63 @@ TEST(LoadTextures, AFailedLaterFileKeepsTheEarlierImage) {
     EXPECT_EQ(textures["Sprites/logo"].getSize(), sf::Vector2u(4, 2));
 }
 
+// Each link loads what it leads to, under its own name: inside the tree or outside it, through a
+// chain of links. One that leads nowhere, or round a loop, fails as a bad file and is reported;
+// a link to a folder is an entry that loads nothing, as the folder is.
+TEST(LoadTextures, ALinkLoadsWhatItLeadsToUnderItsOwnName) {
+    TempDir dir;
+    const fs::path root = dir / "Assets";
+    WritePng(root / "Sprites/hero.png", 4, 2, sf::Color::Red);
+    WritePng(dir / "outside/far.png", 6, 3, sf::Color::Blue);
+    const struct {
+        const char* link;
+        const char* target;
+        sf::Vector2u size;
+        bool reported;
+    } cases[] = {
+        {"again.png", "hero.png", {4, 2}, false},
+        {"chain.png", "again.png", {4, 2}, false},
+        {"far.png", "../../outside/far.png", {6, 3}, false},
+        {"dangling.png", "nowhere.png", {0, 0}, true},
+        {"loop_a.png", "loop_b.png", {0, 0}, true},
+        {"loop_b.png", "loop_a.png", {0, 0}, true},
+        {"up", "..", {0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        fs::create_symlink(c.target, root / "Sprites" / c.link);
+    }
+    std::unordered_map<AssetId, sf::Texture> textures;
+    testing::internal::CaptureStderr();
+    LoadTextures(textures, root, "Sprites/");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(textures.size(), std::size(cases) + 1);
+    EXPECT_EQ(textures["Sprites/hero"].getSize(), sf::Vector2u(4, 2));
+    for (const auto& c : cases) {
+        const std::string id = "Sprites/" + fs::path(c.link).stem().string();
+        ASSERT_EQ(textures.count(id), 1u) << id;
+        EXPECT_EQ(textures[id].getSize(), c.size) << id;
+        const std::string named = "\"" + (root / "Sprites" / c.link).string() + "\"";
+        EXPECT_EQ(errors.find(named) != std::string::npos, c.reported) << c.link << ": " << errors;
+    }
+    if (textures["Sprites/far"].getSize().x > 0) {
+        EXPECT_EQ(textures["Sprites/far"].copyToImage().getPixel(5, 2), sf::Color::Blue);
+    }
+}
+
+// The default font of an author's tree is often a link to a font installed elsewhere.
+TEST(LoadFonts, AFontLinkedInFromOutsideTheTreeIsNamedByTheLink) {
+    TempDir dir;
+    fs::create_directories(dir / "Assets/Fonts");
+    fs::create_directories(dir / "system/fonts");
+    fs::copy_file(BundledFont(), dir / "system/fonts/Roboto-Regular.ttf");
+    fs::create_symlink(dir / "system/fonts/Roboto-Regular.ttf",
+                       dir / "Assets/Fonts/Roboto-Regular.ttf");
+    std::unordered_map<AssetId, sf::Font> fonts;
+    LoadFonts(fonts, dir / "Assets", "Fonts/");
+    ASSERT_EQ(fonts.size(), 1u);
+    EXPECT_EQ(fonts["Fonts/Roboto-Regular"].getInfo().family, "Roboto");
+}
+
 TEST(LoadFonts, LoadsAFontAndAFailedFileLeavesNoFace) {
     TempDir dir;
     fs::create_directories(dir / "Fonts");

@@ -14,7 +14,6 @@
 
 #include "app/Application.hpp"
 #include "assets/AssetStore.hpp"
-#include "assets/AssetWalk.hpp"
 #include "assets/Files.hpp"
 #include "assets/SceneLoader.hpp"
 #include "tests/support/Fixtures.hpp"
@@ -57,20 +56,24 @@ TEST(SpecialFiles, AreNeitherFilesNorFoldersToTheLoaders) {
     fs::create_symlink(dir / "pipe", dir / "link_to_pipe");
     WriteFile(dir / "plain.txt", "x");
     fs::create_symlink(dir / "missing", dir / "dangling");
+    fs::create_symlink("loop_b", dir / "loop_a");
+    fs::create_symlink("loop_a", dir / "loop_b");
     const struct {
         const char* entry;
         bool special;
     } cases[] = {
         {"pipe", true},       {"zero", true},      {"link_to_pipe", true}, {"", true},
-        {"plain.txt", false}, {"dangling", false}, {"missing", false},
+        {"plain.txt", false}, {"dangling", false}, {"missing", false},     {"loop_a", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsFolderOrSpecial((dir / c.entry).string()), c.special) << c.entry;
     }
 }
 
-// One kind folder at a time holds a FIFO and a link to a device beside a good file: loading
-// finishes, each special entry is what a failed file leaves, and the good file still loads. The
+// One kind folder at a time holds a FIFO, a link to a device and two links leading to each other
+// beside a good file: loading finishes, each special entry and each link of the loop is what a
+// failed file leaves, and the good file still loads. (Opening a link of a loop fails at once,
+// as opening a dangling link does.) The
 // text reader would read /dev/zero until memory ran out, so texts get /dev/null: without the
 // check it would read as an empty text, which the test tells apart from no entry.
 TEST(SpecialFiles, InAnyKindFolderLoadLikeAFailedFile) {
@@ -136,6 +139,10 @@ TEST(SpecialFiles, InAnyKindFolderLoadLikeAFailedFile) {
         const fs::path fifo = kind / (std::string("pipe") + c.extension);
         MakeFifo(fifo);
         fs::create_symlink(c.device, kind / (std::string("device") + c.extension));
+        fs::create_symlink(std::string("loop_b") + c.extension,
+                           kind / (std::string("loop_a") + c.extension));
+        fs::create_symlink(std::string("loop_a") + c.extension,
+                           kind / (std::string("loop_b") + c.extension));
         c.writeGood(kind / (std::string("good") + c.extension));
 
         AssetStore store;
@@ -143,8 +150,10 @@ TEST(SpecialFiles, InAnyKindFolderLoadLikeAFailedFile) {
             FinishesInTime([&] { store.LoadAll(SettingsFor(dir / "game/vaelmoor")); }, {fifo}))
             << "loading blocked on a FIFO";
         c.checkSpecial(store, std::string(c.folder) + "/pipe");
-        // A link is named by where it leads.
-        c.checkSpecial(store, MakeAssetId(kind / (std::string("device") + c.extension), root));
+        // A link is named by its own path.
+        c.checkSpecial(store, std::string(c.folder) + "/device");
+        c.checkSpecial(store, std::string(c.folder) + "/loop_a");
+        c.checkSpecial(store, std::string(c.folder) + "/loop_b");
         c.checkGood(store);
     }
 }

@@ -219,8 +219,16 @@ add "dangling link in every kind folder" start \
 add "a folder in every kind folder" start \
     'for k in '"${kinds[*]}"'; do mkdir -p "$A/$k/folder.x/inner"; done'
 add "link to a parent folder" start 'ln -s .. "$A/Sprites/up"'
-add "symbolic link loop" "error:Sprites/loop_a" \
-    'ln -s loop_b "$A/Sprites/loop_a"; ln -s loop_a "$A/Sprites/loop_b"'
+# A link is named by its own path; one that leads round a loop fails to open at once, as a
+# dangling one does, and loads as a bad file.
+add "symbolic link loop" start \
+    'ln -s loop_b "$A/Sprites/loop_a"; ln -s loop_a "$A/Sprites/loop_b"' \
+    '^Failed to load image ".*/Assets/Sprites/loop_a"'
+add "symbolic link loop in every kind folder" start \
+    'for k in '"${kinds[*]}"'; do ln -s loop_b.x "$A/$k/loop_a.x"; ln -s loop_a.x "$A/$k/loop_b.x"; done'
+add "the default font, a link to a font outside the tree" start \
+    'mv "$A/Fonts/Roboto-Regular.ttf" "$A/../Roboto.ttf"
+     ln -s ../../Roboto.ttf "$A/Fonts/Roboto-Regular.ttf"'
 
 # ---- running the table ----
 # An X server resets itself when its last client leaves, and refuses connections meanwhile: a game

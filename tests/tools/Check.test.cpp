@@ -199,6 +199,44 @@ TEST(CheckTest, OffscreenCropAndMergedScenesFollowTheGame) {
         });
 }
 
+// A link is named by its own path, as the game names it: the default font linked in from outside
+// the tree is the default font, a link to an image inside the tree is an image of its own, and a
+// link that leads nowhere fails as a bad file. Two files that share an identifier because one is
+// a link are reported with the link named.
+TEST(CheckTest, LinksAreNamedByTheirOwnPaths) {
+    TempDir dir;
+    const fs::path root = dir / "Assets";
+    WriteCleanTree(root);
+    fs::create_directories(dir / "shared");
+    fs::rename(root / "Fonts/Roboto-Regular.ttf", dir / "shared/Roboto-Regular.ttf");
+    fs::create_symlink("../../shared/Roboto-Regular.ttf", root / "Fonts/Roboto-Regular.ttf");
+    fs::create_symlink("button.png", root / "Sprites/copy.png");
+    fs::create_symlink("copy.png", root / "Sprites/copy_of_copy.png");
+    testing_support::WritePng(dir / "shared/hover.png", 200, 100, sf::Color::Red);
+    fs::create_symlink("../../shared/hover.png", root / "Sprites/button_hover.jpg");
+    fs::create_symlink("loop_b.png", root / "Sprites/loop_a.png");
+    fs::create_symlink("loop_a.png", root / "Sprites/loop_b.png");
+
+    std::string loser, winner;
+    WalkAssetFolder(root, "Sprites/", [&](const AssetId& id, const std::string& path) {
+        if (id == "Sprites/button_hover") {
+            (loser.empty() ? loser : winner) = fs::path(path).filename().string();
+        }
+    });
+    ASSERT_FALSE(winner.empty());
+    const CheckResult result = CheckAssetTree(root);
+    ExpectFindings(result, root,
+                   {
+                       {"duplicate-id", "Sprites/" + loser, 1, 1, W,
+                        "Assets/Sprites/" + winner +
+                            ", which the game uses (the later one in walk order); "
+                            "Sprites/button_hover.jpg is a link to ../../shared/hover.png; "
+                            "rename one of them"},
+                       {"bad-image", "Sprites/loop_a.png", 1, 1, W, "does not decode as an image"},
+                       {"bad-image", "Sprites/loop_b.png", 1, 1, W, "does not decode as an image"},
+                   });
+}
+
 // Overwrites bytes of a file at offset.
 void Patch(const fs::path& path, std::size_t offset, const std::string& bytes) {
     std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);

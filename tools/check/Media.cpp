@@ -146,8 +146,9 @@ void DecodeKind(CheckedTree& tree, const std::vector<Entry>& entries, KnownMap& 
                 tree.Add(files[i].path, {}, Severity::kWarning, "duplicate-id",
                          "has the same identifier " + Quote(id) + " as " + files[winner].path +
                              ", which the game uses (" +
-                             (i < winner ? "the later one in walk order" : "this one fails") +
-                             "); rename one of them");
+                             (i < winner ? "the later one in walk order" : "this one fails") + ")" +
+                             LinkNote(tree.root, {files[i].path, files[winner].path}) +
+                             "; rename one of them");
             }
         }
         if (kind != "text" || files[winner].decodes) {

@@ -164,8 +164,8 @@ void ReadSceneFiles(CheckedTree& tree) {
             tree.Add(paths[i], {}, Severity::kWarning, "duplicate-id",
                      "has the same identifier " + Quote(id) + " as " + paths.back() +
                          ": the game reads both into one scene, the lists of both, "
-                         "\"background\" and \"music\" from the later one in walk order; rename "
-                         "one of them");
+                         "\"background\" and \"music\" from the later one in walk order" +
+                         LinkNote(tree.root, {paths[i], paths.back()}) + "; rename one of them");
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "tools/check/Tree.hpp"
 
+#include <system_error>
+
 namespace fs = std::filesystem;
 
 std::string Quote(const std::string& text) {
@@ -12,6 +14,19 @@ std::string FolderPath(const fs::path& root, const std::string& folder) {
         path.pop_back();
     }
     return path;
+}
+
+std::string LinkNote(const fs::path& root, const std::vector<std::string>& paths) {
+    std::string note;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        const fs::path target = fs::read_symlink(path, error);
+        if (!error) {
+            note += "; " + fs::path(path).lexically_relative(root).generic_string() +
+                    " is a link to " + target.string();
+        }
+    }
+    return note;
 }
 
 void CheckedTree::Add(const std::string& file, TextPosition at, Severity severity, std::string rule,

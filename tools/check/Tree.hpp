@@ -121,3 +121,7 @@ void CheckReachable(CheckedTree& tree);
 // Wording shared by the passes.
 std::string Quote(const std::string& text);
 std::string FolderPath(const std::filesystem::path& root, const std::string& folder);
+// For advice on files that share an identifier: "; Sprites/a.png is a link to ../b.png" for each
+// of paths that is a symbolic link, named under root and by what the link holds; empty when none
+// is. A link is named by its own path, so two files may share an identifier because of one.
+std::string LinkNote(const std::filesystem::path& root, const std::vector<std::string>& paths);

@@ -1,0 +1,97 @@
+#include "assets/HugePageHeap.hpp"
+
+#include <cstdlib>  // before the test below: it defines __GLIBC__ where there is one
+
+#if defined(__GLIBC__) && defined(__linux__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+
+namespace {
+// x86-64's and most 64-bit ARM kernels' huge page; elsewhere the advice is merely ignored.
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+// What the heap grows by before anything is changed: a small game's whole load (the bundled
+// game's textures are about 40 MB). Its memory rounded up to huge pages cost it 7 MB, and the
+// allocator settings below 15 MB more.
+constexpr std::uintptr_t kSmallLoad = std::uintptr_t{64} << 20;
+// How far past a request the heap grows, so that most of each step is still untouched when it
+// is advised. Address space only: untouched pages take no memory.
+constexpr int kGrowthStep = 32 << 20;
+constexpr int kDefaultTopPad = 128 * 1024;       // glibc's
+constexpr int kLargestMmapThreshold = 32 << 20;  // the most glibc raises it to itself
+
+std::mutex stateMutex;
+int depth = 0;
+std::uintptr_t scopeStart = 0;  // the heap's end when the outermost scope began
+bool padded = false;            // whether this scope has set the pad
+bool paddedBefore = false;      // whether an earlier scope did
+// The heap's end beyond which the process has never had memory: what is advised starts there.
+// It never comes down, so that memory a later load reuses is not advised again. Reusing it was
+// measured twice as slow with huge pages as without: the kernel has to find whole huge pages
+// (compaction) for memory that a 4 KB page at a time costs little.
+std::uintptr_t freshFrom = 0;
+
+std::uintptr_t HeapEnd() {
+    return reinterpret_cast<std::uintptr_t>(sbrk(0));
+}
+}  // namespace
+
+HugePageHeap::HugePageHeap() {
+    const std::lock_guard<std::mutex> lock(stateMutex);
+    if (depth++ == 0) {
+        scopeStart = HeapEnd();
+        freshFrom = std::max(freshFrom, scopeStart);
+        padded = false;
+        if (paddedBefore) {
+            // A load after a large one, into memory the process has had: keeping what decoding
+            // frees, as glibc's own raising would have, instead of faulting each image's memory
+            // in afresh (measured twice as slow). A first load keeps its peak low.
+            mallopt(M_TRIM_THRESHOLD, 2 * kLargestMmapThreshold);
+        }
+    }
+}
+
+HugePageHeap::~HugePageHeap() {
+    const std::lock_guard<std::mutex> lock(stateMutex);
+    if (--depth == 0 && padded) {
+        paddedBefore = true;
+        mallopt(M_TOP_PAD, kDefaultTopPad);
+        // Setting the pad ended glibc's own raising of its mmap threshold, for good: left at its
+        // start value, every image-sized block of a later load in the process would be mapped,
+        // faulted in and unmapped afresh (measured: later loads twice as slow). So it is set
+        // where glibc's own raising stops.
+        mallopt(M_MMAP_THRESHOLD, kLargestMmapThreshold);
+    }
+}
+
+void HugePageHeap::Advise() {
+    const std::lock_guard<std::mutex> lock(stateMutex);
+    if (depth == 0) {
+        return;
+    }
+    const std::uintptr_t end = HeapEnd();
+    if (end < scopeStart + kSmallLoad) {
+        return;
+    }
+    if (!padded) {
+        mallopt(M_TOP_PAD, kGrowthStep);
+        padded = true;
+    }
+    // From a huge page boundary (the pages below it are in use already), past the first
+    // kSmallLoad of this load.
+    const std::uintptr_t from =
+        (std::max(freshFrom, scopeStart + kSmallLoad) + kHugePage - 1) & ~(kHugePage - 1);
+    if (end >= from + kHugePage) {
+        madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE);
+        freshFrom = end;
+    }
+}
+#else
+HugePageHeap::HugePageHeap() = default;
+HugePageHeap::~HugePageHeap() = default;
+void HugePageHeap::Advise() {}
+#endif
