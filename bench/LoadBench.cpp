@@ -13,6 +13,7 @@
 #include "assets/AssetStore.hpp"
 #include "assets/Settings.hpp"
 #include "bench/Floor.hpp"
+#include "bench/PackArgument.hpp"
 
 namespace fs = std::filesystem;
 
@@ -47,17 +48,8 @@ void LoadFloor(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.rfind("--pack=", 0) == 0) {
-            gPack = arg.substr(7);
-        } else {
-            std::cerr << "vaelmoor-bench-load: unknown argument " << arg << '\n';
-            return 2;
-        }
-    }
+    gPack = PackArgument(argc, argv, "vaelmoor-bench-load");
     if (gPack.empty()) {
-        std::cerr << "usage: vaelmoor-bench-load --pack=DIR [benchmark flags]\n";
         return 2;
     }
     // Textures need a GL context; made here, outside every timing.

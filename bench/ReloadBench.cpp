@@ -18,6 +18,7 @@
 #include "assets/AssetStore.hpp"
 #include "assets/Settings.hpp"
 #include "bench/Floor.hpp"
+#include "bench/PackArgument.hpp"
 #include "tools/preview/Preview.hpp"
 
 namespace fs = std::filesystem;
@@ -100,17 +101,8 @@ void LoadEverything(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.rfind("--pack=", 0) == 0) {
-            gPack = arg.substr(7);
-        } else {
-            std::cerr << "vaelmoor-bench-reload: unknown argument " << arg << '\n';
-            return 2;
-        }
-    }
+    gPack = PackArgument(argc, argv, "vaelmoor-bench-reload");
     if (gPack.empty()) {
-        std::cerr << "usage: vaelmoor-bench-reload --pack=DIR [benchmark flags]\n";
         return 2;
     }
     {

@@ -10,20 +10,7 @@ run_under_display "$0" "$@"
 
 game=$1
 font=$2
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- game output:" >&2
-    cat "$work/out.txt" "$work/err.txt" >&2 || true
-    exit 1
-}
+make_work_dir
 
 assets=$work/Assets
 mkdir -p "$assets"/{Sprites,Backgrounds,Sounds,Music,Fonts,Text,Scenes}

@@ -12,21 +12,7 @@ source "$(dirname "$0")/../support/game.sh"
 game=$(realpath "$1")
 font=$2
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
-    echo "FAIL: $*" >&2
-    echo "--- game output:" >&2
-    cat "$work/out.txt" "$work/err.txt" >&2 || true
-    exit 1
-}
+make_work_dir
 
 assets=$work/Assets
 mkdir -p "$assets"/{Sprites,Backgrounds,Sounds,Music,Fonts,Text,Scenes}

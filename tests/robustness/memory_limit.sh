@@ -17,20 +17,7 @@ write_media=$2
 font=$3
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- game error output (end):" >&2
-    tail -n 30 "$work/err.txt" >&2 || true
-    exit 1
-}
+make_work_dir
 
 mkdir "$work/media"
 "$write_media" "$work/media" "$font"

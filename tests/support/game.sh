@@ -6,6 +6,27 @@
 # shellcheck source=scripts/lib/display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/display.sh"
 
+# Makes $work, a temporary folder removed when the script exits, and $game_pid, for the program
+# under test started from it: still running then, it is killed.
+make_work_dir() {
+    work=$(mktemp -d)
+    game_pid=
+    trap 'if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+}
+
+# Ends the test as failed with message $*, followed by the end of the program's standard output
+# and error, which it writes to $work/out.txt and $work/err.txt.
+fail() {
+    if [ -n "${game_pid:-}" ]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
+    echo "FAIL: $*" >&2
+    local stream
+    for stream in out err; do
+        echo "--- standard $stream (end):" >&2
+        tail -n 40 "$work/$stream.txt" >&2 2>/dev/null || true
+    done
+    exit 1
+}
+
 # Prints the id of the game's window, if the process with pid $1 has opened it yet.
 find_game_window() {
     xdotool search --pid "$1" --name '^Vaelmoor$' 2>/dev/null | head -n 1 || true

@@ -12,22 +12,7 @@ run_under_display "$0" "$@"
 
 preview=$1
 bundled=$2
-work=$(mktemp -d)
-preview_pid=
-cleanup() {
-    [ -n "$preview_pid" ] && kill "$preview_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- standard output:" >&2
-    cat "$work/out.txt" >&2 || true
-    echo "--- standard error:" >&2
-    cat "$work/err.txt" >&2 || true
-    exit 1
-}
+make_work_dir
 
 assets=$work/Assets
 mkdir -p "$assets"/{Sprites,Backgrounds,Sounds,Music,Fonts,Text,Scenes}
@@ -54,8 +39,8 @@ scene c83232 >"$assets/Scenes/main_menu.json"
 
 export ALSOFT_DRIVERS=null
 "$preview" "$assets" >"$work/out.txt" 2>"$work/err.txt" &
-preview_pid=$!
-place_game_window "$preview_pid" >/dev/null || fail "no preview window"
+game_pid=$!
+place_game_window "$game_pid" >/dev/null || fail "no preview window"
 
 pixel() { # x y -> "#RRGGBB" of the screen
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n 1
@@ -129,7 +114,7 @@ sleep 0.5
 [ "$(reloads)" -eq "$count" ] || fail "an editor file made a reload"
 
 # F1 lists every finding (the tree has warnings: no pause scene, no way out); F5 reloads all.
-window=$(find_game_window "$preview_pid")
+window=$(find_game_window "$game_pid")
 xdotool windowfocus "$window" 2>/dev/null || true
 xdotool key F1
 for _ in $(seq 30); do
