@@ -11,6 +11,10 @@ fs::path AssetRoot(const std::string& execLocation) {
     return fs::path(execLocation).remove_filename() / "Assets";
 }
 
+fs::path AssetRoot(int argc, char** argv) {
+    return AssetRoot(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+}
+
 void AssetStore::LoadSpritesAndBackgrounds(const fs::path& root, const Settings& settings) {
     // Both folders' images go through one pipeline, so its workers do not wait for the sprites'
     // last large image before starting on the backgrounds. Loading stays as the two calls of

@@ -66,3 +66,5 @@ private:
 
 // The asset root for a program path: its folder, then "Assets".
 std::filesystem::path AssetRoot(const std::string& execLocation);
+// The asset root beside a program, by the path it was started with (argv[0], if any).
+std::filesystem::path AssetRoot(int argc, char** argv);

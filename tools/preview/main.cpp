@@ -53,9 +53,7 @@ int main(int argc, char** argv) {
         return Usage("one asset folder at most");
     }
     // Like the game, find Assets beside the program by the path it was started with.
-    const std::string root = operands.empty()
-                                 ? AssetRoot(argc > 0 && argv[0] != nullptr ? argv[0] : "").string()
-                                 : operands[0];
+    const std::string root = operands.empty() ? AssetRoot(argc, argv).string() : operands[0];
     if (!IsFolder(root)) {
         return Usage("no asset folder at '" + root + "'");
     }
