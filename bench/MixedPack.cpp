@@ -9,10 +9,9 @@
 
 #include "bench/Content.hpp"
 #include "bench/ImageFiles.hpp"
+#include "bench/PackScenes.hpp"
 
 namespace fs = std::filesystem;
-using nlohmann::json;
-
 namespace {
 
 enum class Format { kPng, kJpeg };
@@ -155,67 +154,6 @@ std::string Words(std::size_t language, std::uint64_t seed, std::size_t count) {
     return text;
 }
 
-void WriteScenes(const fs::path& assets, const Counts& counts,
-                 const std::vector<PictureFile>& pictures, const std::vector<std::string>& tracks,
-                 const std::vector<std::string>& sounds, const std::vector<std::string>& fonts,
-                 const std::vector<std::vector<std::string>>& texts) {
-    std::vector<std::string> sprites, backgrounds;
-    for (const PictureFile& p : pictures) {
-        (p.sprite ? sprites : backgrounds).push_back(p.id);
-    }
-    std::vector<std::string> scenes = {"Scenes/main_menu", "Scenes/escape", "Scenes/exit"};
-    for (std::size_t s = scenes.size(); s < counts.scenes; ++s) {
-        scenes.push_back("Scenes/chapter_" + Num(s / 20, 2) + "/scene_" + Num(s, 3));
-    }
-    for (std::size_t s = 0; s < scenes.size(); ++s) {
-        Rng rng(70000 + s);
-        auto pick = [&rng](const std::vector<std::string>& from) {
-            return from[static_cast<std::size_t>(rng.Int(0, static_cast<int>(from.size()) - 1))];
-        };
-        const std::size_t language = s % std::size(kLanguages);
-        json sprites_ = json::array(), buttons = json::array(), boxes = json::array();
-        const int decorations = rng.Int(10, 30);
-        for (int k = 0; k < decorations; ++k) {
-            sprites_.push_back({{"id", "deco_" + std::to_string(k)},
-                                {"path", pick(sprites)},
-                                {"position", {{"x", rng.Int(0, 1200)}, {"y", rng.Int(0, 640)}}},
-                                {"scale", rng.Real(0.5f, 2.f)}});
-        }
-        sprites_.push_back({{"id", "panel"},
-                            {"path", pick(sprites)},
-                            {"position", {{"x", 40}, {"y", 520}}},
-                            {"scale", 1}});
-        for (int b = 0; b < 4; ++b) {
-            const std::string button = "button_" + std::to_string(b);
-            const json position = {{"x", 80 + 280 * b}, {"y", 640}};
-            sprites_.push_back(
-                {{"id", button}, {"path", pick(sprites)}, {"position", position}, {"scale", 1}});
-            sprites_.push_back({{"id", button + "_hover"},
-                                {"path", pick(sprites)},
-                                {"position", position},
-                                {"scale", 1}});
-            buttons.push_back({{"spriteId", button},
-                               {"onHover", button + "_hover"},
-                               {"targetScene", b == 3 ? std::string("RESUME") : pick(scenes)},
-                               {"soundId", pick(sounds)}});
-            boxes.push_back({{"spriteId", button},
-                             {"text", kLanguages[language][1 + b]},
-                             {"fontId", fonts[language % fonts.size()]},
-                             {"fontSize", 24}});
-        }
-        boxes.push_back({{"spriteId", "panel"},
-                         {"mdFile", pick(texts[language])},
-                         {"fontId", fonts[language % fonts.size()]},
-                         {"fontSize", 18}});
-        const json scene = {{"background", pick(backgrounds)},
-                            {"music", s % 5 == 4 ? std::string() : pick(tracks)},
-                            {"sprites", sprites_},
-                            {"buttons", buttons},
-                            {"textboxes", boxes}};
-        SaveJson(assets / (scenes[s] + ".json"), scene);
-    }
-}
-
 }  // namespace
 
 void MakeMixedPack(const fs::path& assets, const fs::path& font, bool tiny) {
@@ -271,7 +209,17 @@ void MakeMixedPack(const fs::path& assets, const fs::path& font, bool tiny) {
             texts[language].push_back(id);
         }
     }
-    WriteScenes(assets, counts, pictures, tracks, sounds, fonts, texts);
+    PackAssets pack{{}, {}, tracks, sounds, fonts, {}};
+    for (const PictureFile& p : pictures) {
+        (p.sprite ? pack.sprites : pack.backgrounds).push_back(p.id);
+    }
+    for (std::size_t language = 0; language < std::size(kLanguages); ++language) {
+        pack.languages.push_back({texts[language], {}});
+        for (int b = 0; b < 4; ++b) {
+            pack.languages.back().labels.push_back(kLanguages[language][1 + b]);
+        }
+    }
+    WritePackScenes(assets, pack, counts.scenes);
 
     if (!tiny) {
         std::vector<std::size_t> sides;
