@@ -16,19 +16,22 @@ source "$(dirname "$0")/../scripts/lib/common.sh"
 # the tree near the size of the one the start-up figures were first reported on (3,749 images,
 # 89 sounds, 51 tracks, 10 fonts): frozen-bubble's 2,371 frames of its penguins and lincity-ng's
 # 141 city sounds are left out. Texts are the typing tutor's word lists in ten languages.
+word_lists='words/|themes/(french|deutsch|espanol|italian|brazilian-portuguese|czech|russian|greek'
+word_lists+='|svenska)/words/'
 packages=(
     pingus-data '^/usr/share/games/pingus/'
     frozen-bubble-data '^/usr/share/games/frozen-bubble/(gfx/[^p]|gfx/p[^i]|gfx/[^/]*$|snd/)'
     lincity-ng-data '^/usr/share/games/lincity-ng/(images|fonts|music)/'
     tuxmath-data '^/usr/share/tuxmath/'
-    tuxtype-data '^/usr/share/tuxtype/(images|sounds|themes/[^/]+/(images|sounds)|words/|themes/(french|deutsch|espanol|italian|brazilian-portuguese|czech|russian|greek|svenska)/words/)'
+    tuxtype-data "^/usr/share/tuxtype/(images|sounds|themes/[^/]+/(images|sounds)|$word_lists)"
     teeworlds-data '^/usr/share/games/teeworlds/'
     hex-a-hop-data '^/usr/share/games/hex-a-hop/'
     caveexpress-data '^/usr/share/games/caveexpress/'
     starfighter-data '^/usr/share/starfighter/'
     dustracing2d-data '^/usr/share/games/dustracing2d/'
     pushover-data '^/usr/share/pushover/'
-    fonts-dejavu-core '^/usr/share/fonts/truetype/dejavu/(DejaVu(Sans|Serif)(-Bold)?|DejaVuSansMono)\.ttf$'
+    fonts-dejavu-core '^/usr/share/fonts/truetype/dejavu/DejaVu(Sans|Serif)(-Bold)?\.'
+    fonts-dejavu-core '^/usr/share/fonts/truetype/dejavu/DejaVuSansMono\.'
     fonts-sil-andika '^/usr/share/fonts/truetype/andika/Andika-(Regular|Bold)\.ttf$'
 )
 # The word lists' languages, as the mixed pack's: the English lists sit outside the themes.
@@ -50,7 +53,8 @@ while [ $# -gt 0 ]; do
     case $1 in
         --check)
             if [ ${#missing[@]} -gt 0 ]; then
-                echo "real content: not installed: ${missing[*]} (bench/real-content.sh --install)"
+                echo "its packages are not installed (${missing[*]});" \
+                    "bench/real-content.sh --install --out DIR installs them"
                 exit 3
             fi
             exit 0
