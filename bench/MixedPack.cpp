@@ -87,8 +87,10 @@ std::vector<PictureFile> PlanPictures(const Counts& counts) {
     // their shares, shuffled among sizes and folders.
     Rng sizes(12);
     std::vector<std::pair<unsigned, unsigned>> spriteSizes;
+    std::vector<bool> sheets;  // the two largest bands: sheets and tile sets
     for (const SizeBand& band : kSpriteSizes) {
         for (std::size_t i = 0; i < scaled(band.count); ++i) {
+            sheets.push_back(band.from >= 512);
             const float side = band.from * std::pow(band.to / band.from, sizes.Real(0.f, 1.f));
             const float aspect = std::exp(sizes.Real(-0.5f, 0.5f));
             auto clampSide = [](float v) {
@@ -98,7 +100,11 @@ std::vector<PictureFile> PlanPictures(const Counts& counts) {
                                      clampSide(side / std::sqrt(aspect)));
         }
     }
-    Shuffle(spriteSizes, 14);
+    std::vector<std::size_t> order(spriteSizes.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    Shuffle(order, 14);
     std::vector<PngForm> forms;
     for (const FormShare& share : kSpriteForms) {
         forms.insert(forms.end(), scaled(share.count), share.form);
@@ -106,13 +112,18 @@ std::vector<PictureFile> PlanPictures(const Counts& counts) {
     forms.resize(std::max(forms.size(), spriteSizes.size()), PngForm::kRgba);
     Shuffle(forms, 11);
     std::vector<PictureFile> pictures;
+    std::size_t sheetCount = 0;
     for (std::size_t i = 0; i < spriteSizes.size(); ++i) {
         const std::string set = kSets[i % std::size(kSets)];
         const bool jpeg = i < counts.jpegSprites;
+        const std::size_t k = order[i];
+        // Sheets as packaged: half of them palette images, the rest RGBA.
+        const PngForm form =
+            sheets[k] ? (sheetCount++ % 2 == 0 ? PngForm::kPalette : PngForm::kRgba) : forms[i];
         pictures.push_back({jpeg ? "Sprites/photos/photo_" + Num(i, 3)
                                  : "Sprites/" + set + "/" + set.substr(0, 4) + "_" + Num(i, 4),
-                            spriteSizes[i].first, spriteSizes[i].second,
-                            jpeg ? Format::kJpeg : Format::kPng, forms[i], false, true});
+                            spriteSizes[k].first, spriteSizes[k].second,
+                            jpeg ? Format::kJpeg : Format::kPng, form, false, true});
     }
     for (const BackgroundBand& band : kBackgrounds) {
         for (std::size_t i = 0; i < scaled(band.count); ++i) {
@@ -140,7 +151,9 @@ void WritePicture(const fs::path& assets, const PictureFile& p, std::uint64_t se
     // nothing: palette sprites get a coarser one.
     const bool palette =
         p.form == PngForm::kPalette || p.form == PngForm::kPalette4 || p.form == PngForm::kPalette2;
-    const float grain = !p.sprite ? 2.f : (palette ? 32.f : 1.f);
+    // Large RGBA sheets are layers of scenery, flatter still.
+    const bool layer = std::size_t{p.width} * p.height > 512 * 512;
+    const float grain = !p.sprite ? 2.f : (palette ? 32.f : (layer ? 0.f : 1.f));
     const sf::Image image = MakePicture(p.width, p.height, seed, 0.f, p.sprite, grain);
     if (p.format == Format::kJpeg) {
         WriteJpeg(assets / (p.id + ".jpg"), image, 85, false);
