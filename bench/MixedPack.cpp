@@ -37,14 +37,15 @@ void Shuffle(std::vector<T>& items, std::uint64_t seed) {
 // Sprites by size, as in a real-content tree of ten games' packaged art (bench/real-content.sh):
 // how many have a geometric-mean side in [from, to). Most are small, but the few large sheets
 // and tile sets (1 % over a megapixel) hold a third of the pixels, and the pixels are what
-// decoding, and above all making textures, cost.
+// decoding, and above all making textures, cost. Three are atlases of 2048 x 2048, each more
+// than the loaders' budget of decoded pixels in flight.
 struct SizeBand {
     std::size_t count;
     float from, to;
 };
-constexpr SizeBand kSpriteSizes[] = {{531, 6, 32},    {1275, 32, 64},  {921, 64, 128},
-                                     {578, 128, 256}, {380, 256, 362}, {68, 512, 724},
-                                     {36, 1024, 1448}};
+constexpr SizeBand kSpriteSizes[] = {{531, 6, 32},     {1275, 32, 64},  {921, 64, 128},
+                                     {578, 128, 256},  {380, 256, 362}, {68, 512, 724},
+                                     {33, 1024, 1300}, {3, 2048, 2049}};
 
 // Sprites by form, in the same tree's shares of every 3,789 (the rest 8-bit RGBA).
 struct FormShare {
@@ -92,7 +93,9 @@ std::vector<PictureFile> PlanPictures(const Counts& counts) {
         for (std::size_t i = 0; i < scaled(band.count); ++i) {
             sheets.push_back(band.from >= 512);
             const float side = band.from * std::pow(band.to / band.from, sizes.Real(0.f, 1.f));
-            const float aspect = std::exp(sizes.Real(-0.5f, 0.5f));
+            // Atlases are square.
+            const float aspect =
+                band.from >= 2048 ? (sizes.Next(), 1.f) : std::exp(sizes.Real(-0.5f, 0.5f));
             auto clampSide = [](float v) {
                 return static_cast<unsigned>(std::clamp(v, 4.f, 2048.f));
             };
