@@ -25,7 +25,7 @@ sf::Uint8 Clamp(float v) {
 }  // namespace
 
 sf::Image MakePicture(unsigned width, unsigned height, std::uint64_t seed, float noise,
-                      bool silhouette) {
+                      bool silhouette, float shapeNoise) {
     Rng rng(seed);
     const sf::Color from = rng.Colour();
     const sf::Color to = rng.Colour();
@@ -57,6 +57,7 @@ sf::Image MakePicture(unsigned width, unsigned height, std::uint64_t seed, float
         }
     }
     const float noiseScale = noise / 16.f;
+    const float shapeScale = shapeNoise < 0 ? noiseScale : shapeNoise / 16.f;
     std::vector<sf::Uint8> pixels(std::size_t{width} * height * 4);
     for (unsigned y = 0; y < height; ++y) {
         for (unsigned x = 0; x < width; ++x) {
@@ -79,8 +80,8 @@ sf::Image MakePicture(unsigned width, unsigned height, std::uint64_t seed, float
             }
             const std::uint64_t h = (std::uint64_t{x} * 73856093u) ^
                                     (std::uint64_t{y} * 19349663u) ^ (seed * 83492791u);
-            const float grain =
-                (static_cast<float>((h * 0x9E3779B97F4A7C15ull) >> 59) - 16.f) * noiseScale;
+            const float grain = (static_cast<float>((h * 0x9E3779B97F4A7C15ull) >> 59) - 16.f) *
+                                (covered ? shapeScale : noiseScale);
             sf::Uint8* p = &pixels[(std::size_t{y} * width + x) * 4];
             p[0] = Clamp(rgb[0] + grain);
             p[1] = Clamp(rgb[1] + grain);

@@ -41,9 +41,11 @@ private:
 
 // A gradient in a random direction, a few translucent circles and rectangles, and per-pixel noise
 // of up to +-noise: content an encoder cannot shrink to nothing, like real art. With a
-// silhouette, only the shapes are opaque and the rest is transparent, as in a sprite.
+// silhouette, only the shapes are opaque and the rest is transparent, as in a sprite. A
+// shapeNoise of 0 or more puts that much noise on the shapes instead, where a painting's detail
+// is, and leaves noise for the rest: packaged art is flat around its figures.
 sf::Image MakePicture(unsigned width, unsigned height, std::uint64_t seed, float noise = 16.f,
-                      bool silhouette = false);
+                      bool silhouette = false, float shapeNoise = -1.f);
 
 // A picture as above, written by SFML's own encoder (the format follows the extension).
 void SavePicture(const std::filesystem::path& path, unsigned width, unsigned height,

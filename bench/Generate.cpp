@@ -4,6 +4,8 @@
 //   <out>/frame-<N>-<own|shared>/Assets the frame scenes: N small sprites plus 20 buttons
 // Everything comes from fixed seeds, so every run measures the same bytes.
 // Usage: vaelmoor-bench-gen --out DIR --font TTF [--tiny]
+// With --real LIST instead of --font, it writes <out>/Assets alone: a real-content tree from the
+// packaged files LIST names (RealContent.hpp; bench/real-content.sh makes the list).
 
 #include <cstddef>
 #include <exception>
@@ -15,6 +17,7 @@
 
 #include "bench/Content.hpp"
 #include "bench/MixedPack.hpp"
+#include "bench/RealContent.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -174,7 +177,7 @@ void MakeFrameScene(const fs::path& assets, const fs::path& font, std::size_t co
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path out, font;
+    fs::path out, font, real;
     bool tiny = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -182,6 +185,8 @@ int main(int argc, char** argv) {
             out = argv[++i];
         } else if (arg == "--font" && i + 1 < argc) {
             font = argv[++i];
+        } else if (arg == "--real" && i + 1 < argc) {
+            real = argv[++i];
         } else if (arg == "--tiny") {
             tiny = true;
         } else {
@@ -189,11 +194,16 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    if (out.empty() || font.empty()) {
-        std::cerr << "usage: vaelmoor-bench-gen --out DIR --font TTF [--tiny]\n";
+    if (out.empty() || font.empty() == real.empty()) {
+        std::cerr << "usage: vaelmoor-bench-gen --out DIR (--font TTF [--tiny] | --real LIST)\n";
         return 2;
     }
     try {
+        if (!real.empty()) {
+            fs::remove_all(out);
+            MakeRealContent(out / "Assets", ReadRealFileList(real), 200);
+            return 0;
+        }
         fs::remove_all(out);
         const LoadPackSize pack = tiny ? LoadPackSize{8, 64, 2, 1, 3, 4, 0.5f}
                                        : LoadPackSize{200, 512, 20, 5, 100, 100, 10.f};

@@ -95,6 +95,9 @@ void WritePng(const fs::path& path, const sf::Image& image, PngForm form, bool i
     switch (form) {
         case PngForm::kRgba:
             break;
+        case PngForm::kRgba16:
+            depth = 16;
+            break;
         case PngForm::kRgb:
             colourType = PNG_COLOR_TYPE_RGB;
             channels = 3;
@@ -137,6 +140,13 @@ void WritePng(const fs::path& path, const sf::Image& image, PngForm form, bool i
         png_byte* row = &rows[rowBytes * y];
         for (unsigned x = 0; x < width; ++x) {
             const std::uint8_t* p = pixels + (std::size_t{y} * width + x) * 4;
+            if (depth == 16) {
+                for (unsigned c = 0; c < channels; ++c) {  // big-endian, each byte the 8-bit value
+                    row[(std::size_t{x} * channels + c) * 2] = p[c];
+                    row[(std::size_t{x} * channels + c) * 2 + 1] = p[c];
+                }
+                continue;
+            }
             if (depth == 8 && colours == 0) {
                 for (unsigned c = 0; c < channels; ++c) {
                     row[std::size_t{x} * channels + c] =
@@ -165,6 +175,10 @@ void WritePng(const fs::path& path, const sf::Image& image, PngForm form, bool i
     }
     png_init_io(png, file.get());
     png_set_compression_level(png, 6);
+    // Rows filtered as packaged art's mostly are (four rows in five of the real-content tree's
+    // PNGs: none, Sub or Up). libpng's own choice, Paeth and Average for grainy rows, costs the
+    // decoder a fifth more a pixel.
+    png_set_filter(png, 0, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP);
     png_set_IHDR(png, info, width, height, depth, colourType,
                  interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -182,7 +196,7 @@ void WritePng(const fs::path& path, const sf::Image& image, PngForm form, bool i
     png_destroy_write_struct(&png, &info);
 }
 
-void WriteProgressiveJpeg(const fs::path& path, const sf::Image& image, int quality) {
+void WriteJpeg(const fs::path& path, const sf::Image& image, int quality, bool progressive) {
     const unsigned width = image.getSize().x, height = image.getSize().y;
     std::vector<JSAMPLE> rgb(std::size_t{width} * height * 3);
     const std::uint8_t* pixels = image.getPixelsPtr();
@@ -203,7 +217,9 @@ void WriteProgressiveJpeg(const fs::path& path, const sf::Image& image, int qual
     jpeg.in_color_space = JCS_RGB;
     jpeg_set_defaults(&jpeg);
     jpeg_set_quality(&jpeg, quality, TRUE);
-    jpeg_simple_progression(&jpeg);
+    if (progressive) {
+        jpeg_simple_progression(&jpeg);
+    }
     jpeg_start_compress(&jpeg, TRUE);
     while (jpeg.next_scanline < height) {
         JSAMPROW row = &rgb[std::size_t{jpeg.next_scanline} * width * 3];

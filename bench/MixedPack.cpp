@@ -9,10 +9,9 @@
 
 #include "bench/Content.hpp"
 #include "bench/ImageFiles.hpp"
+#include "bench/PackScenes.hpp"
 
 namespace fs = std::filesystem;
-using nlohmann::json;
-
 namespace {
 
 enum class Format { kPng, kJpeg };
@@ -26,15 +25,6 @@ struct PictureFile {
     bool sprite;
 };
 
-// About normally distributed, mean 0 and deviation 1: the sum of four uniform draws.
-float Normal(Rng& rng) {
-    float sum = 0;
-    for (int i = 0; i < 4; ++i) {
-        sum += rng.Real(0.f, 1.f);
-    }
-    return (sum - 2.f) / 0.57735f;
-}
-
 // Shuffled in place, by the generator's own sequence.
 template <typename T>
 void Shuffle(std::vector<T>& items, std::uint64_t seed) {
@@ -44,10 +34,48 @@ void Shuffle(std::vector<T>& items, std::uint64_t seed) {
     }
 }
 
+// Sprites by size, as in a real-content tree of ten games' packaged art (bench/real-content.sh):
+// how many have a geometric-mean side in [from, to). Most are small, but the few large sheets
+// and tile sets (1 % over a megapixel) hold a third of the pixels, and the pixels are what
+// decoding, and above all making textures, cost. Three are atlases of 2048 x 2048, each more
+// than the loaders' budget of decoded pixels in flight.
+struct SizeBand {
+    std::size_t count;
+    float from, to;
+};
+constexpr SizeBand kSpriteSizes[] = {{531, 6, 32},     {1275, 32, 64},  {921, 64, 128},
+                                     {578, 128, 256},  {380, 256, 362}, {68, 512, 724},
+                                     {33, 1024, 1300}, {3, 2048, 2049}};
+
+// Sprites by form, in the same tree's shares of every 3,789 (the rest 8-bit RGBA).
+struct FormShare {
+    PngForm form;
+    std::size_t count;
+};
+constexpr FormShare kSpriteForms[] = {{PngForm::kPalette, 997}, {PngForm::kRgba16, 162},
+                                      {PngForm::kRgb, 125},     {PngForm::kGreyAlpha, 53},
+                                      {PngForm::kPalette4, 22}, {PngForm::kPalette2, 16},
+                                      {PngForm::kGrey1, 13}};
+
+// Backgrounds by size and form, as in the same tree: half baseline JPEGs of 1280 x 1024 and
+// 800 x 600, PNGs of 640 x 480 to 1920 x 1280. The first is the loading image.
+struct BackgroundBand {
+    std::size_t count;
+    unsigned width, height;
+    Format format;
+    PngForm form;
+};
+constexpr BackgroundBand kBackgrounds[] = {
+    {1, 1920, 1080, Format::kPng, PngForm::kRgb},  {26, 1280, 1024, Format::kJpeg, PngForm::kRgb},
+    {14, 640, 480, Format::kPng, PngForm::kRgba},  {8, 1024, 768, Format::kPng, PngForm::kPalette},
+    {8, 800, 600, Format::kJpeg, PngForm::kRgb},   {10, 880, 620, Format::kPng, PngForm::kRgb},
+    {1, 1920, 1200, Format::kJpeg, PngForm::kRgb}, {1, 1920, 1280, Format::kPng, PngForm::kRgba},
+    {3, 1024, 768, Format::kPng, PngForm::kRgba16}};
+
 struct Counts {
-    std::size_t sprites, sheets, jpegSprites, pngBackgrounds, jpegBackgrounds;
-    std::size_t rgbSprites, greyAlpha, grey1, palette2, palette4, palette8, interlaced;
-    std::size_t sounds, tracks, fonts, textsPerLanguage, scenes;
+    std::size_t scale;  // 1 in so many of each band and form; 1: the whole pack
+    std::size_t jpegSprites, interlaced, oggSounds, wavSounds, tracks, fonts, textsPerLanguage,
+        scenes;
     float trackSeconds;
 };
 
@@ -55,59 +83,57 @@ const char* const kSets[] = {"characters", "creatures", "items", "tiles",  "ui",
                              "effects",    "portraits", "props", "plants", "buildings"};
 
 std::vector<PictureFile> PlanPictures(const Counts& counts) {
-    std::vector<PictureFile> pictures;
-    // Sprites: the forms in their shares, shuffled among sizes and folders.
-    std::vector<PngForm> forms;
-    auto add = [&forms](PngForm form, std::size_t n) { forms.insert(forms.end(), n, form); };
-    add(PngForm::kRgb, counts.rgbSprites);
-    add(PngForm::kGreyAlpha, counts.greyAlpha);
-    add(PngForm::kGrey1, counts.grey1);
-    add(PngForm::kPalette2, counts.palette2);
-    add(PngForm::kPalette4, counts.palette4);
-    add(PngForm::kPalette, counts.palette8);
-    add(PngForm::kRgba, counts.sprites - std::min(counts.sprites, forms.size()));
-    Shuffle(forms, 11);
+    auto scaled = [&counts](std::size_t n) { return (n + counts.scale - 1) / counts.scale; };
+    // Sprites: the sizes of each band, log-uniform within it, with an aspect ratio; the forms in
+    // their shares, shuffled among sizes and folders.
     Rng sizes(12);
-    for (std::size_t i = 0; i < counts.sprites; ++i) {
-        const float side = 57.f * std::exp(0.85f * Normal(sizes));
-        const float aspect = std::exp(0.3f * Normal(sizes));
-        auto clampSide = [](float v) { return static_cast<unsigned>(std::clamp(v, 6.f, 512.f)); };
-        const std::string set = kSets[i % std::size(kSets)];
-        pictures.push_back({"Sprites/" + set + "/" + set.substr(0, 4) + "_" + Num(i, 4),
-                            clampSide(side * std::sqrt(aspect)),
-                            clampSide(side / std::sqrt(aspect)), Format::kPng, forms[i], false,
-                            true});
-    }
-    // Sprite sheets, the largest 4.4 MP.
-    Rng sheets(13);
-    for (std::size_t i = 0; i < counts.sheets; ++i) {
-        const unsigned w = i == 0 ? 2100 : static_cast<unsigned>(sheets.Int(256, 1024));
-        const unsigned h = i == 0 ? 2096 : static_cast<unsigned>(sheets.Int(128, 768));
-        pictures.push_back({"Sprites/sheets/sheet_" + Num(i, 3), w, h, Format::kPng,
-                            i % 5 == 4 ? PngForm::kPalette : PngForm::kRgba, false, true});
-    }
-    for (std::size_t i = 0; i < counts.jpegSprites; ++i) {
-        const auto side = static_cast<unsigned>(64 + sizes.Int(0, 192));
-        pictures.push_back({"Sprites/photos/photo_" + Num(i, 3), side, side * 3 / 4, Format::kJpeg,
-                            PngForm::kRgb, false, true});
-    }
-    // Backgrounds at the sizes games draw them, the loading image first.
-    const struct {
-        unsigned w, h;
-        std::size_t share;  // of every 25
-    } screens[] = {{1920, 1080, 1}, {1280, 720, 3}, {1024, 768, 3},
-                   {800, 600, 5},   {640, 360, 7},  {480, 270, 6}};
-    const std::size_t backgrounds = counts.pngBackgrounds + counts.jpegBackgrounds;
-    for (std::size_t i = 0; i < backgrounds; ++i) {
-        std::size_t slot = i % 25, s = 0;
-        while (slot >= screens[s].share) {
-            slot -= screens[s].share;
-            ++s;
+    std::vector<std::pair<unsigned, unsigned>> spriteSizes;
+    std::vector<bool> sheets;  // the two largest bands: sheets and tile sets
+    for (const SizeBand& band : kSpriteSizes) {
+        for (std::size_t i = 0; i < scaled(band.count); ++i) {
+            sheets.push_back(band.from >= 512);
+            const float side = band.from * std::pow(band.to / band.from, sizes.Real(0.f, 1.f));
+            // Atlases are square.
+            const float aspect =
+                band.from >= 2048 ? (sizes.Next(), 1.f) : std::exp(sizes.Real(-0.5f, 0.5f));
+            auto clampSide = [](float v) {
+                return static_cast<unsigned>(std::clamp(v, 4.f, 2048.f));
+            };
+            spriteSizes.emplace_back(clampSide(side * std::sqrt(aspect)),
+                                     clampSide(side / std::sqrt(aspect)));
         }
-        const bool jpeg = i >= counts.pngBackgrounds;
-        pictures.push_back({i == 0 ? "Backgrounds/loading" : "Backgrounds/scene_" + Num(i, 3),
-                            screens[s].w, screens[s].h, jpeg ? Format::kJpeg : Format::kPng,
-                            PngForm::kRgb, false, false});
+    }
+    std::vector<std::size_t> order(spriteSizes.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    Shuffle(order, 14);
+    std::vector<PngForm> forms;
+    for (const FormShare& share : kSpriteForms) {
+        forms.insert(forms.end(), scaled(share.count), share.form);
+    }
+    forms.resize(std::max(forms.size(), spriteSizes.size()), PngForm::kRgba);
+    Shuffle(forms, 11);
+    std::vector<PictureFile> pictures;
+    std::size_t sheetCount = 0;
+    for (std::size_t i = 0; i < spriteSizes.size(); ++i) {
+        const std::string set = kSets[i % std::size(kSets)];
+        const bool jpeg = i < counts.jpegSprites;
+        const std::size_t k = order[i];
+        // Sheets as packaged: half of them palette images, the rest RGBA.
+        const PngForm form =
+            sheets[k] ? (sheetCount++ % 2 == 0 ? PngForm::kPalette : PngForm::kRgba) : forms[i];
+        pictures.push_back({jpeg ? "Sprites/photos/photo_" + Num(i, 3)
+                                 : "Sprites/" + set + "/" + set.substr(0, 4) + "_" + Num(i, 4),
+                            spriteSizes[k].first, spriteSizes[k].second,
+                            jpeg ? Format::kJpeg : Format::kPng, form, false, true});
+    }
+    for (const BackgroundBand& band : kBackgrounds) {
+        for (std::size_t i = 0; i < scaled(band.count); ++i) {
+            const std::size_t n = pictures.size() - spriteSizes.size();
+            pictures.push_back({n == 0 ? "Backgrounds/loading" : "Backgrounds/scene_" + Num(n, 3),
+                                band.width, band.height, band.format, band.form, false, false});
+        }
     }
     // A few PNGs interlaced, spread over forms and sizes.
     std::vector<std::size_t> pngs;
@@ -123,9 +149,17 @@ std::vector<PictureFile> PlanPictures(const Counts& counts) {
 }
 
 void WritePicture(const fs::path& assets, const PictureFile& p, std::uint64_t seed) {
-    const sf::Image image = MakePicture(p.width, p.height, seed, p.sprite ? 4.f : 6.f, p.sprite);
+    // Flat around the figures, grain on them: packaged art compresses to 0.2 to 0.5 bytes a
+    // pixel, where noise all over made 1. Quantised to a palette, fine grain would flatten to
+    // nothing: palette sprites get a coarser one.
+    const bool palette =
+        p.form == PngForm::kPalette || p.form == PngForm::kPalette4 || p.form == PngForm::kPalette2;
+    // Large RGBA sheets are layers of scenery, flatter still.
+    const bool layer = std::size_t{p.width} * p.height > 512 * 512;
+    const float grain = !p.sprite ? 2.f : (palette ? 32.f : (layer ? 0.f : 1.f));
+    const sf::Image image = MakePicture(p.width, p.height, seed, 0.f, p.sprite, grain);
     if (p.format == Format::kJpeg) {
-        WriteProgressiveJpeg(assets / (p.id + ".jpg"), image, 85);
+        WriteJpeg(assets / (p.id + ".jpg"), image, 85, false);
     } else {
         WritePng(assets / (p.id + ".png"), image, p.form, p.interlaced);
     }
@@ -155,73 +189,11 @@ std::string Words(std::size_t language, std::uint64_t seed, std::size_t count) {
     return text;
 }
 
-void WriteScenes(const fs::path& assets, const Counts& counts,
-                 const std::vector<PictureFile>& pictures, const std::vector<std::string>& tracks,
-                 const std::vector<std::string>& sounds, const std::vector<std::string>& fonts,
-                 const std::vector<std::vector<std::string>>& texts) {
-    std::vector<std::string> sprites, backgrounds;
-    for (const PictureFile& p : pictures) {
-        (p.sprite ? sprites : backgrounds).push_back(p.id);
-    }
-    std::vector<std::string> scenes = {"Scenes/main_menu", "Scenes/escape", "Scenes/exit"};
-    for (std::size_t s = scenes.size(); s < counts.scenes; ++s) {
-        scenes.push_back("Scenes/chapter_" + Num(s / 20, 2) + "/scene_" + Num(s, 3));
-    }
-    for (std::size_t s = 0; s < scenes.size(); ++s) {
-        Rng rng(70000 + s);
-        auto pick = [&rng](const std::vector<std::string>& from) {
-            return from[static_cast<std::size_t>(rng.Int(0, static_cast<int>(from.size()) - 1))];
-        };
-        const std::size_t language = s % std::size(kLanguages);
-        json sprites_ = json::array(), buttons = json::array(), boxes = json::array();
-        const int decorations = rng.Int(10, 30);
-        for (int k = 0; k < decorations; ++k) {
-            sprites_.push_back({{"id", "deco_" + std::to_string(k)},
-                                {"path", pick(sprites)},
-                                {"position", {{"x", rng.Int(0, 1200)}, {"y", rng.Int(0, 640)}}},
-                                {"scale", rng.Real(0.5f, 2.f)}});
-        }
-        sprites_.push_back({{"id", "panel"},
-                            {"path", pick(sprites)},
-                            {"position", {{"x", 40}, {"y", 520}}},
-                            {"scale", 1}});
-        for (int b = 0; b < 4; ++b) {
-            const std::string button = "button_" + std::to_string(b);
-            const json position = {{"x", 80 + 280 * b}, {"y", 640}};
-            sprites_.push_back(
-                {{"id", button}, {"path", pick(sprites)}, {"position", position}, {"scale", 1}});
-            sprites_.push_back({{"id", button + "_hover"},
-                                {"path", pick(sprites)},
-                                {"position", position},
-                                {"scale", 1}});
-            buttons.push_back({{"spriteId", button},
-                               {"onHover", button + "_hover"},
-                               {"targetScene", b == 3 ? std::string("RESUME") : pick(scenes)},
-                               {"soundId", pick(sounds)}});
-            boxes.push_back({{"spriteId", button},
-                             {"text", kLanguages[language][1 + b]},
-                             {"fontId", fonts[language % fonts.size()]},
-                             {"fontSize", 24}});
-        }
-        boxes.push_back({{"spriteId", "panel"},
-                         {"mdFile", pick(texts[language])},
-                         {"fontId", fonts[language % fonts.size()]},
-                         {"fontSize", 18}});
-        const json scene = {{"background", pick(backgrounds)},
-                            {"music", s % 5 == 4 ? std::string() : pick(tracks)},
-                            {"sprites", sprites_},
-                            {"buttons", buttons},
-                            {"textboxes", boxes}};
-        SaveJson(assets / (scenes[s] + ".json"), scene);
-    }
-}
-
 }  // namespace
 
 void MakeMixedPack(const fs::path& assets, const fs::path& font, bool tiny) {
-    const Counts counts = tiny ? Counts{24, 1, 1, 2, 1, 1, 1, 1, 1, 1, 2, 2, 3, 2, 2, 1, 4, 0.5f}
-                               : Counts{3400, 20,  28, 120, 30, 60, 60, 24,  20,
-                                        143,  600, 19, 89,  51, 10, 30, 200, 4.f};
+    const Counts counts = tiny ? Counts{150, 1, 1, 2, 1, 1, 2, 1, 4, 0.5f}
+                               : Counts{1, 33, 21, 100, 45, 51, 10, 30, 200, 4.f};
     MakeKindFolders(assets, font);
     const std::vector<PictureFile> pictures = PlanPictures(counts);
     // Largest first, so that no core is left with one large picture at the end.
@@ -241,18 +213,23 @@ void MakeMixedPack(const fs::path& assets, const fs::path& font, bool tiny) {
         tracks.push_back("Music/" + std::string(i % 3 == 0 ? "ambient/" : "themes/") + "track_" +
                          Num(i, 2));
     }
-    for (std::size_t i = 0; i < counts.sounds; ++i) {
+    const std::size_t soundCount = counts.oggSounds + counts.wavSounds;
+    for (std::size_t i = 0; i < soundCount; ++i) {
         sounds.push_back("Sounds/" + std::string(i % 2 == 0 ? "ui/" : "world/") + "sound_" +
-                         Num(i, 2));
+                         Num(i, 3));
     }
-    ParallelFor(counts.tracks + counts.sounds, [&](std::size_t i) {
+    // Sounds as packaged: most OGG, 0.3 to 4.4 s, a third of them stereo (decoding them is most
+    // of what sounds cost); the rest short WAV clicks.
+    ParallelFor(counts.tracks + soundCount, [&](std::size_t i) {
         if (i < counts.tracks) {
             SaveSound(assets / (tracks[i] + ".ogg"),
                       counts.trackSeconds + static_cast<float>(i % 4), 2, 60000 + i);
+        } else if (const std::size_t k = i - counts.tracks; k < counts.oggSounds) {
+            SaveSound(assets / (sounds[k] + ".ogg"), 0.3f + 0.37f * static_cast<float>(k % 12),
+                      k % 3 == 2 ? 2 : 1, 61000 + k);
         } else {
-            const std::size_t k = i - counts.tracks;
-            SaveSound(assets / (sounds[k] + (k % 3 == 0 ? ".ogg" : ".wav")),
-                      0.1f + 0.1f * static_cast<float>(k % 14), k % 4 == 3 ? 2 : 1, 61000 + k);
+            SaveSound(assets / (sounds[k] + ".wav"), 0.1f + 0.1f * static_cast<float>(k % 14),
+                      k % 4 == 3 ? 2 : 1, 61000 + k);
         }
     });
     std::vector<std::string> fonts = {"Fonts/Roboto-Regular"};
@@ -271,7 +248,17 @@ void MakeMixedPack(const fs::path& assets, const fs::path& font, bool tiny) {
             texts[language].push_back(id);
         }
     }
-    WriteScenes(assets, counts, pictures, tracks, sounds, fonts, texts);
+    PackAssets pack{{}, {}, tracks, sounds, fonts, {}};
+    for (const PictureFile& p : pictures) {
+        (p.sprite ? pack.sprites : pack.backgrounds).push_back(p.id);
+    }
+    for (std::size_t language = 0; language < std::size(kLanguages); ++language) {
+        pack.languages.push_back({texts[language], {}});
+        for (int b = 0; b < 4; ++b) {
+            pack.languages.back().labels.push_back(kLanguages[language][1 + b]);
+        }
+    }
+    WritePackScenes(assets, pack, counts.scenes);
 
     if (!tiny) {
         std::vector<std::size_t> sides;

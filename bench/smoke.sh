@@ -27,6 +27,9 @@ quick=(--benchmark_min_time=0.001 --benchmark_repetitions=2 --benchmark_format=j
     >"$work/startup.json"
 "$bin/vaelmoor-bench-startup" --root="$work/content/mixed" --runs=1 --log="$work/startup.log" \
     >"$work/startup-mixed.json"
+"$bin/vaelmoor-bench-phases" --root="$work/content/mixed" --runs=1 --log="$work/phases.log" \
+    >"$work/phases.json" 2>"$work/phases.txt"
+grep -q '"phase": "first frame: draw and present"' "$work/phases.json"
 "$bin/vaelmoor-bench-idle" --root="$work/content/frame-10-shared" --runs=1 --seconds=0.3 \
     --log="$work/idle.log" >"$work/idle.json"
 "$bin/vaelmoor-bench-input" --root="$work/content/frame-10-shared" --repetitions=2 \
