@@ -8,16 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
-#include <thread>
-#include <utility>
-
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
 
 namespace {
 // x86-64's and most 64-bit ARM kernels' huge page; elsewhere the advice is merely ignored.
@@ -43,57 +35,6 @@ bool paddedBefore = false;      // whether an earlier scope did
 // (compaction) for memory that a 4 KB page at a time costs little.
 std::uintptr_t freshFrom = 0;
 
-// PROTOTYPE: the first touch of the heap's fresh pages (the kernel clearing them) made on a
-// thread of its own, ahead of the loading thread, which otherwise pays it making each texture.
-class Prefaulter {
-public:
-    void Add(std::uintptr_t from, std::uintptr_t to) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!thread_.joinable()) {
-            thread_ = std::thread([this] { Run(); });
-        }
-        ranges_.emplace_back(from, to);
-        wake_.notify_one();
-    }
-    void Stop() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-            wake_.notify_one();
-        }
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-        stop_ = false;
-        ranges_.clear();
-    }
-
-private:
-    void Run() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (true) {
-            wake_.wait(lock, [this] { return stop_ || !ranges_.empty(); });
-            if (stop_) {
-                return;
-            }
-            auto [from, to] = ranges_.front();
-            ranges_.pop_front();
-            lock.unlock();
-            for (std::uintptr_t at = from; at < to; at += kHugePage) {
-                madvise(reinterpret_cast<void*>(at), std::min(kHugePage, to - at),
-                        MADV_POPULATE_WRITE);
-            }
-            lock.lock();
-        }
-    }
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::pair<std::uintptr_t, std::uintptr_t>> ranges_;
-    std::thread thread_;
-    bool stop_ = false;
-};
-Prefaulter prefaulter;
-
 std::uintptr_t HeapEnd() {
     return reinterpret_cast<std::uintptr_t>(sbrk(0));
 }
@@ -116,9 +57,6 @@ HugePageHeap::HugePageHeap() {
 
 HugePageHeap::~HugePageHeap() {
     const std::lock_guard<std::mutex> lock(stateMutex);
-    if (depth == 1) {
-        prefaulter.Stop();
-    }
     if (--depth == 0 && padded) {
         paddedBefore = true;
         mallopt(M_TOP_PAD, kDefaultTopPad);
@@ -149,9 +87,6 @@ void HugePageHeap::Advise() {
         (std::max(freshFrom, scopeStart + kSmallLoad) + kHugePage - 1) & ~(kHugePage - 1);
     if (end >= from + kHugePage) {
         madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE);
-        if (std::getenv("VAELMOOR_PROTO_PREFAULT") != nullptr) {
-            prefaulter.Add(from, end);
-        }
         freshFrom = end;
     }
 }
