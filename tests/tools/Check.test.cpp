@@ -199,6 +199,25 @@ TEST(CheckTest, OffscreenCropAndMergedScenesFollowTheGame) {
         });
 }
 
+// The JSON library refuses a number too large for a double without a place: the check finds it.
+TEST(CheckTest, ANumberTooLargeIsReportedWhereItIs) {
+    TempDir dir;
+    const fs::path root = dir / "Assets";
+    WriteCleanTree(root);
+    testing_support::WriteFile(root / "Scenes/room.json", R"({"background": "Backgrounds/sky",
+  "music": "", "sprites": [
+  {"id": "far", "path": "Sprites/button", "position": {"x": 1e400, "y": 0}, "scale": 1}]})");
+    const CheckResult result = CheckAssetTree(root);
+    ASSERT_EQ(CountSeverity(result.findings, E), 1u);
+    const Finding& finding = result.findings.front();
+    EXPECT_EQ(finding.rule, "scene-syntax");
+    EXPECT_EQ(fs::path(finding.file).filename(), "room.json");
+    EXPECT_EQ(finding.line, 3);
+    EXPECT_EQ(finding.column, 61);
+    EXPECT_NE(finding.message.find("number overflow parsing '1e400'"), std::string::npos)
+        << finding.message;
+}
+
 // A link is named by its own path, as the game names it: the default font linked in from outside
 // the tree is the default font, a link to an image inside the tree is an image of its own, and a
 // link that leads nowhere fails as a bad file. Two files that share an identifier because one is
