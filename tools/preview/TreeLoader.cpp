@@ -20,7 +20,7 @@ const char* const kKinds[] = {"SpritesDir", "BackgroundsDir", "SoundsDir", "Musi
 FileStamp StampOfEntry(const std::string& path) {
     FileStamp stamp = StampOf(path);
     if (stamp.folder) {
-        stamp = FileStamp{true, true, 0, 0, 0};
+        stamp = FileStamp{true, true, 0, 0, 0, 0, 0};
     }
     return stamp;
 }
