@@ -12,7 +12,7 @@
 // game), a panel listing them as "file:line:col: message"; while it has warnings, one line at the
 // bottom with their count; on request (ToggleList), every finding. Dark backing under light text,
 // so it reads over any picture. Its font is built into the program: the tree's own may be what is
-// broken.
+// broken. Texts are UTF-8; bytes that are not show as U+FFFD, as in the game's texts.
 class Panel {
 public:
     Panel();
@@ -28,8 +28,8 @@ public:
     std::size_t Warnings() const { return findings_.size() - errors_; }
 
 private:
-    // Lines of text in width pixels at size, broken at spaces where it can.
-    std::vector<std::string> Wrap(const std::string& text, float width, unsigned size) const;
+    // Lines of UTF-8 text in width pixels at size, broken at spaces where it can.
+    std::vector<sf::String> Wrap(const std::string& utf8, float width, unsigned size) const;
     void DrawBox(sf::RenderTarget& target, const std::string& title,
                  const std::vector<const Finding*>& shown) const;
 
