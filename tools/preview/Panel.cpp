@@ -105,9 +105,8 @@ std::vector<sf::String> Panel::Wrap(const std::string& utf8, float width, unsign
 }
 
 void Panel::DrawBox(sf::RenderTarget& target, const std::string& title,
-                    const std::vector<const Finding*>& shown) const {
+                    const std::vector<const Finding*>& shown, float bottom) const {
     const float width = static_cast<float>(kWindowWidth) - 2.f * kMargin;
-    const float bottom = static_cast<float>(kWindowHeight) - kStatusHeight - 10.f;
     const float textWidth = width - 2.f * kPadding;
     const float titleHeight = font_.getLineSpacing(kTitleSize) + 8.f;
     const float lineHeight = font_.getLineSpacing(kBodySize);
@@ -153,7 +152,32 @@ void Panel::DrawBox(sf::RenderTarget& target, const std::string& title,
     }
 }
 
+// The notice, in a strip of its own just above the warnings' line. Returns the strip's height.
+float Panel::DrawNotice(sf::RenderTarget& target) const {
+    if (notice_.empty()) {
+        return 0.f;
+    }
+    const float lineHeight = font_.getLineSpacing(kBodySize);
+    const std::vector<sf::String> lines =
+        Wrap(notice_, static_cast<float>(kWindowWidth) - kMargin, kBodySize);
+    const float height = static_cast<float>(lines.size()) * lineHeight + kPadding;
+    const float top = static_cast<float>(kWindowHeight) - kStatusHeight - height;
+    sf::RectangleShape strip({static_cast<float>(kWindowWidth), height});
+    strip.setPosition(0.f, top);
+    strip.setFillColor(kBacking);
+    target.draw(strip);
+    float y = top + kPadding / 2.f;
+    for (const sf::String& text : lines) {
+        sf::Text line = Line(font_, text, kBodySize, kWarningColour);
+        line.setPosition(kMargin / 2.f, y);
+        target.draw(line);
+        y += lineHeight;
+    }
+    return height;
+}
+
 void Panel::Draw(sf::RenderTarget& target) const {
+    const float noticeHeight = DrawNotice(target);
     std::vector<const Finding*> shown;
     for (const Finding& finding : findings_) {
         if (list_ || finding.severity == Severity::kError) {
@@ -166,7 +190,8 @@ void Panel::Draw(sf::RenderTarget& target) const {
                               (errors_ == 1 ? "it is" : "they are") +
                               " about stays as last loaded until the file is fixed."
                         : "Every finding (F1 hides them)";
-        DrawBox(target, title, shown);
+        DrawBox(target, title, shown,
+                static_cast<float>(kWindowHeight) - kStatusHeight - noticeHeight - 10.f);
     }
     const std::size_t warnings = findings_.size() - errors_;
     if (warnings == 0) {
