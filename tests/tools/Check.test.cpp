@@ -481,6 +481,38 @@ TEST(GraphTest, ListsEveryButtonAsAnEdge) {
     }
 }
 
+// Every scene its own picture file, whatever names its id shares with others' once "/" is "_".
+TEST(GraphTest, EverySceneHasAPictureNameOfItsOwn) {
+    const std::map<AssetId, std::string> names = SceneImageNames(
+        {"Scenes/a_b", "Scenes/a/b", "Scenes/main_menu", "Scenes/a/b-2", "Scenes/A/B", "Scenes/x"});
+    EXPECT_EQ(names, (std::map<AssetId, std::string>{
+                         {"Scenes/A/B", "Scenes_A_B.png"},
+                         {"Scenes/a/b", "Scenes_a_b-3.png"},  // -2 is an id's own
+                         {"Scenes/a/b-2", "Scenes_a_b-2.png"},
+                         {"Scenes/a_b", "Scenes_a_b-4.png"},
+                         {"Scenes/main_menu", "Scenes_main_menu.png"},
+                         {"Scenes/x", "Scenes_x.png"},
+                     }));
+
+    // The graph shows each scene's own picture.
+    TempDir dir;
+    std::map<AssetId, Scene> scenes;
+    for (const auto& [id, name] : names) {
+        scenes[id].id = id;
+        testing_support::WritePng(dir / "shots" / name, 4, 4, sf::Color::White);
+    }
+    const std::string dot = SceneGraphDot(scenes, (dir / "shots").string());
+    for (const auto& [id, name] : names) {
+        EXPECT_NE(dot.find("    \"" + id +
+                           "\" [shape=plain, label=<<TABLE BORDER=\"1\" "
+                           "CELLBORDER=\"0\"><TR><TD><IMG SRC=\"" +
+                           (dir / "shots" / name).string() + "\"/>"),
+                  std::string::npos)
+            << id << '\n'
+            << dot;
+    }
+}
+
 TEST(GraphTest, ToolDrawsMissingTargetsAndPictures) {
     TempDir dir;
     WriteBrokenTree(dir / "Assets");

@@ -18,7 +18,8 @@ constexpr char kUsage[] =
     "  --strict             warnings fail the check too\n"
     "  --format json        the findings as a JSON array instead\n"
     "  --graph              the scenes and their buttons as a Graphviz digraph instead\n"
-    "  --graph-images DIR   with --graph: show DIR/<scene id, / made _>.png in each node\n"
+    "  --graph-images DIR   with --graph: show each scene's picture from DIR in its node, as\n"
+    "                       vaelmoor-shot --all names them (<scene id, / made _>.png)\n"
     "Exit status: 0 no error (with --strict: no finding), 1 errors, 2 bad usage.\n";
 
 int Usage(const std::string& complaint) {
