@@ -14,6 +14,8 @@
 #include <sstream>
 #include <tuple>
 
+#include <SFML/System/Utf.hpp>
+
 #include "tests/support/Fixtures.hpp"
 #include "tests/tools/Run.hpp"
 #include "tests/tools/Trees.hpp"
@@ -201,6 +203,72 @@ TEST(CheckTest, OffscreenCropAndMergedScenesFollowTheGame) {
              "spans (2000, 0) to (2100, 50), wholly outside"},
             {"duplicate-id", "Scenes/" + first, 1, 1, W, "the game reads both into one scene"},
         });
+}
+
+// Latin, Greek and Cyrillic letters and signs, as UTF-8 in a JSON string: count of them from the
+// start.
+std::string ManyLetters(std::size_t count) {
+    std::string utf8;
+    for (const auto& [first, last] : {std::pair<unsigned, unsigned>{0x21, 0x7E},
+                                      {0xA1, 0x17F},
+                                      {0x391, 0x3C9},
+                                      {0x400, 0x52F}}) {
+        for (unsigned c = first; c <= last && count > 0; ++c) {
+            if (c != '"' && c != '\\') {
+                sf::Utf8::encode(c, std::back_inserter(utf8));
+                --count;
+            }
+        }
+    }
+    return utf8;
+}
+
+// SFML keeps a font's glyphs of one size in one texture, up to the largest the driver holds.
+TEST(CheckTest, TextsWhoseGlyphsFillTheFontsTextureAreReported) {
+    TempDir dir;
+    const fs::path root = dir / "Assets";
+    WriteCleanTree(root);
+    const struct {
+        const char* name;
+        unsigned size;
+        std::size_t letters;
+        std::string says;  // empty: no finding
+    } cases[] = {
+        {"beyond the largest texture", 1024, 600,
+         "at size 1024, the 600 different glyphs of this text do not fit SFML's glyph texture of "
+         "the font, 16384 x 16384 pixels at most: "},
+        {"up to the largest texture", 512, 600,
+         "fill SFML's glyph texture of the font to 16384 x 16384 pixels, the largest drivers "
+         "hold: it takes 1024 MB"},
+        {"within it", 512, 300, ""},
+        {"small text, every letter", 30, 1000, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::WriteFile(root / "Scenes/room.json",
+                                   R"({"background": "Backgrounds/sky", "music": "", "sprites": [
+  {"id": "sign", "path": "Sprites/button", "position": {"x": 0, "y": 0}, "scale": 1}],
+  "buttons": [{"spriteId": "sign", "targetScene": "Scenes/main_menu"}],
+  "textboxes": [{"spriteId": "sign", "fontSize": )" +
+                                       std::to_string(c.size) + R"(,
+    "text": ")" + ManyLetters(c.letters) +
+                                       R"("}]})");
+        std::vector<Finding> glyphPage;
+        for (const Finding& finding : CheckAssetTree(root).findings) {
+            if (finding.rule == "glyph-page") {
+                glyphPage.push_back(finding);
+            }
+        }
+        if (c.says.empty()) {
+            EXPECT_TRUE(glyphPage.empty()) << glyphPage.front().message;
+            continue;
+        }
+        ASSERT_EQ(glyphPage.size(), 1u);
+        EXPECT_EQ(glyphPage[0].line, 5);
+        EXPECT_EQ(glyphPage[0].column, 13);
+        EXPECT_EQ(glyphPage[0].severity, W);
+        EXPECT_NE(glyphPage[0].message.find(c.says), std::string::npos) << glyphPage[0].message;
+    }
 }
 
 // The JSON library refuses a number too large for a double without a place: the check finds it.
