@@ -11,6 +11,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -328,6 +329,43 @@ TEST(CheckTest, LinksAreNamedByTheirOwnPaths) {
                    });
 }
 
+// The packages carry the tree the game reads, each link as what it leads to: the check reports
+// the links that would bring in what the game never reads or what not everyone may read, and the
+// links to folders and special files the packages leave out.
+TEST(CheckTest, LinksThePackagesCannotCarryAreReported) {
+    TempDir dir;
+    const fs::path root = dir / "Assets";
+    WriteCleanTree(root);
+    testing_support::WriteFile(dir / "private.md", "mine");
+    ASSERT_EQ(chmod((dir / "private.md").c_str(), 0600), 0);
+    testing_support::WritePng(dir / "shared.png", 4, 4, sf::Color::Red);
+    ASSERT_EQ(chmod((dir / "shared.png").c_str(), 0644), 0);
+    fs::create_directories(dir / "drafts");
+    fs::create_directories(root / "Licenses");
+    fs::create_symlink("/etc/shadow", root / "Licenses/shadow.txt");
+    fs::create_symlink("../../private.md", root / "Text/private.md");
+    fs::create_symlink("../../drafts", root / "Scenes/drafts");
+    fs::create_symlink("nowhere", root / "Licenses/dangling");
+    ASSERT_EQ(mkfifo((root / "Licenses/pipe").c_str(), 0644), 0);
+    // What the game reads and the packages carry, from outside the tree and within it.
+    fs::create_symlink("../../shared.png", root / "Sprites/shared.png");
+    fs::create_symlink("../Text/intro.md", root / "Licenses/intro.txt");
+
+    ExpectFindings(CheckAssetTree(root), root,
+                   {
+                       {"link-outside", "Licenses/shadow.txt", 1, 1, E,
+                        "a link out of the tree (to /etc/shadow) outside the kind folders"},
+                       {"link-unreadable", "Text/private.md", 1, 1, E,
+                        (dir / "private.md").string() + ", outside the tree, which not everyone "
+                                                        "may read"},
+                       {"folder-link", "Scenes/drafts", 1, 1, W,
+                        "a link to a folder (../../drafts): the game does not enter it, and the "
+                        "packages leave it out"},
+                       {"broken-link", "Licenses/dangling", 1, 1, W, "the packages leave it out"},
+                       {"special-file", "Licenses/pipe", 1, 1, W, "the packages leave it out"},
+                   });
+}
+
 // Overwrites bytes of a file at offset.
 void Patch(const fs::path& path, std::size_t offset, const std::string& bytes) {
     std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -510,6 +548,47 @@ TEST(CheckToolTest, JsonFormatCarriesEveryFinding) {
                                                {"message", f.message},
                                                {"rule", f.rule}}));
     }
+}
+
+// The packages' own copy of a tree: exactly what the game reads, no link in it; or nothing.
+TEST(CheckToolTest, ShipCopiesTheTreeAsThePackagesHoldIt) {
+    TempDir dir;
+    const fs::path root = dir / "Assets";
+    WriteCleanTree(root);
+    testing_support::WritePng(dir / "shared.png", 4, 4, sf::Color::Red);
+    ASSERT_EQ(chmod((dir / "shared.png").c_str(), 0644), 0);
+    fs::create_directories(dir / "drafts");
+    testing_support::WriteFile(dir / "drafts/notes.txt", "not a scene");
+    fs::create_symlink("../../drafts", root / "Scenes/drafts");
+    fs::create_symlink("../../shared.png", root / "Sprites/shared.png");
+    testing_support::WriteFile(root / "Licenses/font.txt", "licence");
+
+    RunResult run = RunCommand(Check("--ship " + (dir / "out").string() + " " + root.string()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("Scenes/drafts:1:1: warning: "), std::string::npos) << run.err;
+    std::set<std::string> expected, copied;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (fs::is_regular_file(entry.path())) {  // links to files too
+            expected.insert(entry.path().lexically_relative(root).generic_string());
+        }
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "out")) {
+        EXPECT_FALSE(entry.is_symlink()) << entry.path();
+        if (entry.is_regular_file()) {
+            copied.insert(entry.path().lexically_relative(dir / "out").generic_string());
+        }
+    }
+    EXPECT_EQ(copied, expected);
+    EXPECT_TRUE(expected.count("Sprites/shared.png") && expected.count("Licenses/font.txt"));
+    EXPECT_EQ(fs::file_size(dir / "out/Sprites/shared.png"), fs::file_size(dir / "shared.png"));
+
+    fs::create_symlink("/etc/shadow", root / "Licenses/shadow.txt");
+    run = RunCommand(Check("--ship " + (dir / "refused").string() + " " + root.string()));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Licenses/shadow.txt:1:1: error: "), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "refused"));
+    EXPECT_EQ(RunCommand(Check("--ship " + (dir / "out").string() + " " + root.string())).status, 2)
+        << "a folder that exists";
 }
 
 TEST(CheckToolTest, DefaultTreeIsTheAssetsBesideTheProgram) {
