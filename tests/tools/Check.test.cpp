@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -411,45 +408,10 @@ TEST(CheckTest, FilesTheGameRefusesFromTheirHeadersAreReportedAtOnce) {
         });
 }
 
-// Runs work in a child process as the user "nobody" (root reads every file whatever its mode) and
-// returns what it returned, or a line starting "child:" when the child could not do its part.
-std::string AsNobody(const std::function<std::string()>& work) {
-    int channel[2];
-    if (pipe(channel) != 0) {
-        return "child: no pipe";
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        std::string said;
-        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-            said = "child: cannot become nobody";
-        } else {
-            try {
-                said = work();
-            } catch (const std::exception& error) {
-                said = std::string("child: ") + error.what();
-            }
-        }
-        const ssize_t written = write(channel[1], said.data(), said.size());
-        _exit(written == static_cast<ssize_t>(said.size()) ? 0 : 1);
-    }
-    close(channel[1]);
-    std::string heard;
-    char buffer[512];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) {
-        heard.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? heard : "child: failed";
-}
-
 // A check after a change decodes only what changed (the live preview's cache); a file made
 // unreadable has changed, though its content and time have not.
 TEST(CheckTest, AFileMadeUnreadableIsCheckedAgain) {
-    const std::string said = AsNobody([] {
+    const std::string said = testing_support::AsNobody([] {
         TempDir dir;
         const fs::path root = dir / "Assets";
         WriteCleanTree(root);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -207,35 +206,15 @@ namespace {
 // limit: the kernel's limit reached, without touching the machine's. Returns what work returned,
 // or a line starting "skip:" when the kernel offers no such namespace.
 std::string WithWatchLimit(int limit, const std::function<std::string()>& work) {
-    int channel[2];
-    if (pipe(channel) != 0) {
-        return "child: no pipe";
-    }
     const uid_t uid = geteuid();
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        std::string said;
+    return testing_support::InChildProcess([&] {
         if (unshare(CLONE_NEWUSER) != 0 ||
             !(std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1\n") ||
             !(std::ofstream("/proc/sys/user/max_inotify_watches") << limit << '\n')) {
-            said = "skip: no user namespace with a limit of its own";
-        } else {
-            said = work();
+            return std::string("skip: no user namespace with a limit of its own");
         }
-        const ssize_t written = write(channel[1], said.data(), said.size());
-        _exit(written == static_cast<ssize_t>(said.size()) ? 0 : 1);
-    }
-    close(channel[1]);
-    std::string heard;
-    char buffer[512];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) {
-        heard.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? heard : "child: failed";
+        return work();
+    });
 }
 
 }  // namespace
