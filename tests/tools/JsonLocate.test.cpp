@@ -134,6 +134,7 @@ TEST(JsonLocateTest, FindsTheNumberTooLargeThatTheLibraryRefuses) {
         {"an integer of 400 digits", "[" + std::string("1") + std::string(400, '0') + "]", 1, 2,
          true},
         {"the first of two", "[1e300, 2e400, 3e400]", 1, 9, true},
+        {"210 digits and a small exponent", "[" + std::string(210, '9') + "e99]", 1, 2, true},
         {"not inside strings", R"({"1e400": "2e400", "y": 9e999})", 1, 25, true},
         {"the largest double and a tiny one are numbers", "[1.7976931348623157e308, 1e-400]", 0, 0,
          false},

@@ -361,8 +361,15 @@ void Record(const Scanner& scan, Cursor c, const std::string& pointer, int depth
 }
 
 // Whether a JSON number is beyond a double's range, as the library finds it when it reads one:
-// read in the classic locale, whatever the program's, as the library reads numbers.
+// read in the classic locale, whatever the program's, as the library reads numbers. Only a number
+// whose exponent has three digits, or one of 200 digits or more (with an exponent below 100), can
+// reach 1e309: the others are not read.
 bool Overflows(const std::string& number) {
+    const std::size_t exponent = number.find_first_of("eE");
+    const std::size_t digits = exponent == std::string::npos ? 0 : number.size() - exponent - 1;
+    if (digits < 3 && number.size() < 200) {
+        return false;
+    }
     std::istringstream in(number);
     in.imbue(std::locale::classic());
     double value = 0;
