@@ -45,7 +45,8 @@ std::string ReadWholeText(std::ifstream& file) {
 
 bool FileStamp::operator==(const FileStamp& other) const {
     return exists == other.exists && folder == other.folder && size == other.size &&
-           modifiedNs == other.modifiedNs && inode == other.inode;
+           modifiedNs == other.modifiedNs && inode == other.inode && mode == other.mode &&
+           changedNs == other.changedNs;
 }
 
 FileStamp StampOf(const std::string& path) {
@@ -60,5 +61,8 @@ FileStamp StampOf(const std::string& path) {
     stamp.modifiedNs = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 +
                        static_cast<std::int64_t>(status.st_mtim.tv_nsec);
     stamp.inode = static_cast<std::uint64_t>(status.st_ino);
+    stamp.mode = static_cast<std::uint32_t>(status.st_mode);
+    stamp.changedNs = static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1000000000 +
+                      static_cast<std::int64_t>(status.st_ctim.tv_nsec);
     return stamp;
 }

@@ -24,13 +24,16 @@ std::string ReadWholeText(std::ifstream& file);
 
 // What tells one version of a file from the next without reading it: whether it is there, what
 // it is, its size, its modification time to the nanosecond and its inode (a file renamed over it
-// is another file). Following links.
+// is another file), and who may read it: its mode and the time of its last change of status
+// (owner, access rights), so that a file made unreadable is another file. Following links.
 struct FileStamp {
     bool exists = false;
     bool folder = false;
     std::uintmax_t size = 0;
     std::int64_t modifiedNs = 0;
     std::uint64_t inode = 0;
+    std::uint32_t mode = 0;
+    std::int64_t changedNs = 0;
 
     bool operator==(const FileStamp& other) const;
     bool operator!=(const FileStamp& other) const { return !(*this == other); }

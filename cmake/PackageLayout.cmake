@@ -30,13 +30,13 @@ endfunction()
 if(CPACK_VAELMOOR_STRIP)
     set(strip_program "${CPACK_VAELMOOR_STRIP}")
 endif()
-foreach(tool strip patchelf ldd dpkg gzip)
+foreach(tool strip patchelf ldd dpkg dpkg-shlibdeps gzip)
     find_program(${tool}_program ${tool})
     if(NOT ${tool}_program)
         message(FATAL_ERROR "packaging: needs ${tool} (scripts/package installs what is missing)")
     endif()
 endforeach()
-foreach(input GAME ASSETS MAKE_ASSETS TEMPLATES)
+foreach(input GAME ASSETS CHECK MAKE_ASSETS TEMPLATES)
     if(NOT EXISTS "${CPACK_VAELMOOR_${input}}")
         message(FATAL_ERROR "packaging: ${CPACK_VAELMOOR_${input}} does not exist")
     endif()
@@ -45,14 +45,32 @@ if(NOT IS_DIRECTORY "${CPACK_VAELMOOR_ASSETS}")
     message(FATAL_ERROR "packaging: ${CPACK_VAELMOOR_ASSETS} is not a folder")
 endif()
 
-# The game as <dir>/<name>, stripped, beside a copy of the asset tree as <dir>/Assets. Links in
-# the tree are copied as what they point to: the package must not point back into the author's
-# folders.
+# The game as <dir>/<name>, stripped, beside the asset tree as <dir>/Assets, as the checker copies
+# it: exactly what the game reads, each link replaced by what it leads to (the package must not
+# point back into the author's folders), links to folders left out, and a refusal, naming the
+# link, when one leads out of the tree where the game never reads it or to a file not everyone
+# may read.
 function(lay_out_game dir)
     file(MAKE_DIRECTORY "${dir}")
     file(COPY_FILE "${CPACK_VAELMOOR_GAME}" "${dir}/${name}")
     run("${strip_program}" --strip-unneeded --remove-section=.comment "${dir}/${name}")
-    run(cp -RL "${CPACK_VAELMOOR_ASSETS}" "${dir}/Assets")
+    run("${CPACK_VAELMOOR_CHECK}" --ship "${dir}/Assets" "${CPACK_VAELMOOR_ASSETS}")
+endfunction()
+
+# The Debian packages the game needs, as dpkg-shlibdeps finds them for it alone, into
+# CPACK_DEBIAN_PACKAGE_DEPENDS: CPack reads it after this script.
+function(find_dependencies game)
+    set(work "${CPACK_TOPLEVEL_DIRECTORY}/shlibdeps")
+    file(REMOVE_RECURSE "${work}")
+    file(WRITE "${work}/debian/control" "")
+    execute_process(COMMAND "${dpkg-shlibdeps_program}" --ignore-missing-info -O "${game}"
+                    WORKING_DIRECTORY "${work}" OUTPUT_VARIABLE found RESULT_VARIABLE status
+                    ERROR_VARIABLE error OUTPUT_STRIP_TRAILING_WHITESPACE)
+    file(REMOVE_RECURSE "${work}")
+    if(NOT status EQUAL 0 OR NOT found MATCHES "shlibs:Depends=(.+)")
+        message(FATAL_ERROR "packaging: dpkg-shlibdeps ${game} failed (${status}): ${error}")
+    endif()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1}" PARENT_SCOPE)
 endfunction()
 
 # Every library ldd finds for the game outside the system set, into <dir>/lib, each with
@@ -138,6 +156,7 @@ elseif(CPACK_GENERATOR STREQUAL "DEB")
     # the game by its full path.
     set(game_dir "${root}/usr/lib/games/${name}")
     lay_out_game("${game_dir}")
+    find_dependencies("${game_dir}/${name}")
 
     string(REPLACE "-" "_" id_name "${name}")
     string(TOUPPER "${name}" MAN_NAME)

@@ -17,6 +17,8 @@ set(CPACK_VAELMOOR_DESCRIPTION
 # The game and the tree it ships as its Assets.
 set(CPACK_VAELMOOR_GAME "${PROJECT_BINARY_DIR}/vaelmoor")
 set(CPACK_VAELMOOR_ASSETS "${PROJECT_SOURCE_DIR}/Assets")
+# The checker, which copies the tree as the packages hold it (vaelmoor-check --ship).
+set(CPACK_VAELMOOR_CHECK "${PROJECT_BINARY_DIR}/vaelmoor-check")
 # The icon: drawn by the asset generator, from this picture when one is named.
 set(CPACK_VAELMOOR_MAKE_ASSETS "${PROJECT_BINARY_DIR}/tools/vaelmoor-make-assets")
 set(CPACK_VAELMOOR_ICON_FROM "")
@@ -33,7 +35,9 @@ set(CPACK_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}")
 
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The layout finds the game's dependencies with dpkg-shlibdeps itself: CPack's own scan runs
+# `file` on every file of the package, assets included (43 ms a file), to find the one program.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 
 set(CPACK_SOURCE_GENERATOR TGZ)

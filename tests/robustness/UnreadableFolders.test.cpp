@@ -2,10 +2,7 @@
 // every folder whatever its mode, so the walk runs in a child process as the user "nobody" then.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <string>
 
 #include "assets/AssetWalk.hpp"
@@ -19,36 +16,14 @@ namespace {
 // Walks root / folder in a child process without privileges; returns what it threw ("" when
 // nothing), or a line starting "child:" when the child could not do its part.
 std::string WalkAsUnprivileged(const fs::path& root, const std::string& folder) {
-    int channel[2];
-    if (pipe(channel) != 0) {
-        return "child: no pipe";
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        std::string said;
-        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-            said = "child: cannot become nobody";
-        } else {
-            try {
-                WalkAssetFolder(root, folder, [](const AssetId&, const std::string&) {});
-            } catch (const std::exception& error) {
-                said = error.what();
-            }
+    return AsNobody([&] {
+        try {
+            WalkAssetFolder(root, folder, [](const AssetId&, const std::string&) {});
+        } catch (const std::exception& error) {
+            return std::string(error.what());
         }
-        const ssize_t written = write(channel[1], said.data(), said.size());
-        _exit(written == static_cast<ssize_t>(said.size()) ? 0 : 1);
-    }
-    close(channel[1]);
-    std::string heard;
-    char buffer[512];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) {
-        heard.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? heard : "child: failed";
+        return std::string();
+    });
 }
 
 }  // namespace

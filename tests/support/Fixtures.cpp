@@ -1,5 +1,8 @@
 #include "tests/support/Fixtures.hpp"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <SFML/Audio/OutputSoundFile.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <atomic>
@@ -83,6 +86,44 @@ Settings SettingsFor(const std::filesystem::path& exe) {
     Settings settings = DefaultSettings();
     settings["ExecLocation"] = exe.string();
     return settings;
+}
+
+std::string InChildProcess(const std::function<std::string()>& work) {
+    int channel[2];
+    if (pipe(channel) != 0) {
+        return "child: no pipe";
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        std::string said;
+        try {
+            said = work();
+        } catch (const std::exception& error) {
+            said = std::string("child: ") + error.what();
+        }
+        const ssize_t written = write(channel[1], said.data(), said.size());
+        _exit(written == static_cast<ssize_t>(said.size()) ? 0 : 1);
+    }
+    close(channel[1]);
+    std::string heard;
+    char buffer[512];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) {
+        heard.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? heard : "child: failed";
+}
+
+std::string AsNobody(const std::function<std::string()>& work) {
+    return InChildProcess([&work] {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            return std::string("child: cannot become nobody");
+        }
+        return work();
+    });
 }
 
 }  // namespace testing_support

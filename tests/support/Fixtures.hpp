@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Color.hpp>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "assets/Settings.hpp"
@@ -37,6 +38,16 @@ std::filesystem::path BundledFont();
 
 // An asset tree with every kind folder present and empty.
 void MakeKindFolders(const std::filesystem::path& assetRoot);
+
+// Runs work in a child process (forked: the test's state comes along) and returns what it
+// returned, or a line starting "child:" when the child failed. For what the test process itself
+// must not do: give up root, enter a namespace of its own. Exceptions work throws end up in that
+// line.
+std::string InChildProcess(const std::function<std::string()>& work);
+
+// InChildProcess as the user "nobody" when the test runs as root, who reads every file whatever
+// its mode.
+std::string AsNobody(const std::function<std::string()>& work);
 
 // The default settings, with ExecLocation the program path exe: its Assets folder is beside it.
 Settings SettingsFor(const std::filesystem::path& exe);

@@ -1,14 +1,18 @@
 #include "tools/check/Check.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <tuple>
+
+#include <SFML/System/Utf.hpp>
 
 #include "tests/support/Fixtures.hpp"
 #include "tests/tools/Run.hpp"
@@ -199,6 +203,91 @@ TEST(CheckTest, OffscreenCropAndMergedScenesFollowTheGame) {
         });
 }
 
+// Latin, Greek and Cyrillic letters and signs, as UTF-8 in a JSON string: count of them from the
+// start.
+std::string ManyLetters(std::size_t count) {
+    std::string utf8;
+    for (const auto& [first, last] : {std::pair<unsigned, unsigned>{0x21, 0x7E},
+                                      {0xA1, 0x17F},
+                                      {0x391, 0x3C9},
+                                      {0x400, 0x52F}}) {
+        for (unsigned c = first; c <= last && count > 0; ++c) {
+            if (c != '"' && c != '\\') {
+                sf::Utf8::encode(c, std::back_inserter(utf8));
+                --count;
+            }
+        }
+    }
+    return utf8;
+}
+
+// SFML keeps a font's glyphs of one size in one texture, up to the largest the driver holds.
+TEST(CheckTest, TextsWhoseGlyphsFillTheFontsTextureAreReported) {
+    TempDir dir;
+    const fs::path root = dir / "Assets";
+    WriteCleanTree(root);
+    const struct {
+        const char* name;
+        unsigned size;
+        std::size_t letters;
+        std::string says;  // empty: no finding
+    } cases[] = {
+        {"beyond the largest texture", 1024, 600,
+         "at size 1024, the 600 different glyphs of this text do not fit SFML's glyph texture of "
+         "the font, 16384 x 16384 pixels at most: "},
+        {"up to the largest texture", 512, 600,
+         "fill SFML's glyph texture of the font to 16384 x 16384 pixels, the largest drivers "
+         "hold: it takes 1024 MB"},
+        {"within it", 512, 300, ""},
+        {"small text, every letter", 30, 1000, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::WriteFile(root / "Scenes/room.json",
+                                   R"({"background": "Backgrounds/sky", "music": "", "sprites": [
+  {"id": "sign", "path": "Sprites/button", "position": {"x": 0, "y": 0}, "scale": 1}],
+  "buttons": [{"spriteId": "sign", "targetScene": "Scenes/main_menu"}],
+  "textboxes": [{"spriteId": "sign", "fontSize": )" +
+                                       std::to_string(c.size) + R"(,
+    "text": ")" + ManyLetters(c.letters) +
+                                       R"("}]})");
+        std::vector<Finding> glyphPage;
+        for (const Finding& finding : CheckAssetTree(root).findings) {
+            if (finding.rule == "glyph-page") {
+                glyphPage.push_back(finding);
+            }
+        }
+        if (c.says.empty()) {
+            EXPECT_TRUE(glyphPage.empty()) << glyphPage.front().message;
+            continue;
+        }
+        ASSERT_EQ(glyphPage.size(), 1u);
+        EXPECT_EQ(glyphPage[0].line, 5);
+        EXPECT_EQ(glyphPage[0].column, 13);
+        EXPECT_EQ(glyphPage[0].severity, W);
+        EXPECT_NE(glyphPage[0].message.find(c.says), std::string::npos) << glyphPage[0].message;
+    }
+}
+
+// The JSON library refuses a number too large for a double without a place: the check finds it.
+TEST(CheckTest, ANumberTooLargeIsReportedWhereItIs) {
+    TempDir dir;
+    const fs::path root = dir / "Assets";
+    WriteCleanTree(root);
+    testing_support::WriteFile(root / "Scenes/room.json", R"({"background": "Backgrounds/sky",
+  "music": "", "sprites": [
+  {"id": "far", "path": "Sprites/button", "position": {"x": 1e400, "y": 0}, "scale": 1}]})");
+    const CheckResult result = CheckAssetTree(root);
+    ASSERT_EQ(CountSeverity(result.findings, E), 1u);
+    const Finding& finding = result.findings.front();
+    EXPECT_EQ(finding.rule, "scene-syntax");
+    EXPECT_EQ(fs::path(finding.file).filename(), "room.json");
+    EXPECT_EQ(finding.line, 3);
+    EXPECT_EQ(finding.column, 61);
+    EXPECT_NE(finding.message.find("number overflow parsing '1e400'"), std::string::npos)
+        << finding.message;
+}
+
 // A link is named by its own path, as the game names it: the default font linked in from outside
 // the tree is the default font, a link to an image inside the tree is an image of its own, and a
 // link that leads nowhere fails as a bad file. Two files that share an identifier because one is
@@ -234,6 +323,43 @@ TEST(CheckTest, LinksAreNamedByTheirOwnPaths) {
                             "rename one of them"},
                        {"bad-image", "Sprites/loop_a.png", 1, 1, W, "does not decode as an image"},
                        {"bad-image", "Sprites/loop_b.png", 1, 1, W, "does not decode as an image"},
+                   });
+}
+
+// The packages carry the tree the game reads, each link as what it leads to: the check reports
+// the links that would bring in what the game never reads or what not everyone may read, and the
+// links to folders and special files the packages leave out.
+TEST(CheckTest, LinksThePackagesCannotCarryAreReported) {
+    TempDir dir;
+    const fs::path root = dir / "Assets";
+    WriteCleanTree(root);
+    testing_support::WriteFile(dir / "private.md", "mine");
+    ASSERT_EQ(chmod((dir / "private.md").c_str(), 0600), 0);
+    testing_support::WritePng(dir / "shared.png", 4, 4, sf::Color::Red);
+    ASSERT_EQ(chmod((dir / "shared.png").c_str(), 0644), 0);
+    fs::create_directories(dir / "drafts");
+    fs::create_directories(root / "Licenses");
+    fs::create_symlink("/etc/shadow", root / "Licenses/shadow.txt");
+    fs::create_symlink("../../private.md", root / "Text/private.md");
+    fs::create_symlink("../../drafts", root / "Scenes/drafts");
+    fs::create_symlink("nowhere", root / "Licenses/dangling");
+    ASSERT_EQ(mkfifo((root / "Licenses/pipe").c_str(), 0644), 0);
+    // What the game reads and the packages carry, from outside the tree and within it.
+    fs::create_symlink("../../shared.png", root / "Sprites/shared.png");
+    fs::create_symlink("../Text/intro.md", root / "Licenses/intro.txt");
+
+    ExpectFindings(CheckAssetTree(root), root,
+                   {
+                       {"link-outside", "Licenses/shadow.txt", 1, 1, E,
+                        "a link out of the tree (to /etc/shadow) outside the kind folders"},
+                       {"link-unreadable", "Text/private.md", 1, 1, E,
+                        (dir / "private.md").string() + ", outside the tree, which not everyone "
+                                                        "may read"},
+                       {"folder-link", "Scenes/drafts", 1, 1, W,
+                        "a link to a folder (../../drafts): the game does not enter it, and the "
+                        "packages leave it out"},
+                       {"broken-link", "Licenses/dangling", 1, 1, W, "the packages leave it out"},
+                       {"special-file", "Licenses/pipe", 1, 1, W, "the packages leave it out"},
                    });
 }
 
@@ -280,6 +406,32 @@ TEST(CheckTest, FilesTheGameRefusesFromTheirHeadersAreReportedAtOnce) {
             {"bad-image", "Sprites/wide.png", 1, 1, W,
              "(16385 x 1 pixels, larger than the largest texture (16384 x 16384))"},
         });
+}
+
+// A check after a change decodes only what changed (the live preview's cache); a file made
+// unreadable has changed, though its content and time have not.
+TEST(CheckTest, AFileMadeUnreadableIsCheckedAgain) {
+    const std::string said = testing_support::AsNobody([] {
+        TempDir dir;
+        const fs::path root = dir / "Assets";
+        WriteCleanTree(root);
+        CheckCache cache;
+        CheckOptions options;
+        options.cache = &cache;
+        if (const auto first = CheckAssetTree(root, options); !first.findings.empty()) {
+            return "findings in the clean tree: " + FormatFinding(first.findings.front());
+        }
+        if (chmod((root / "Sprites/button.png").c_str(), 0) != 0) {
+            return std::string("child: chmod failed");
+        }
+        std::string rules;
+        for (const Finding& finding : CheckAssetTree(root, options).findings) {
+            rules += fs::path(finding.file).lexically_relative(root).generic_string() + " [" +
+                     finding.rule + "] ";
+        }
+        return rules;
+    });
+    EXPECT_EQ(said, "Sprites/button.png [bad-image] ");
 }
 
 // The tool as an author runs it: exit status, text and JSON output.
@@ -360,6 +512,47 @@ TEST(CheckToolTest, JsonFormatCarriesEveryFinding) {
     }
 }
 
+// The packages' own copy of a tree: exactly what the game reads, no link in it; or nothing.
+TEST(CheckToolTest, ShipCopiesTheTreeAsThePackagesHoldIt) {
+    TempDir dir;
+    const fs::path root = dir / "Assets";
+    WriteCleanTree(root);
+    testing_support::WritePng(dir / "shared.png", 4, 4, sf::Color::Red);
+    ASSERT_EQ(chmod((dir / "shared.png").c_str(), 0644), 0);
+    fs::create_directories(dir / "drafts");
+    testing_support::WriteFile(dir / "drafts/notes.txt", "not a scene");
+    fs::create_symlink("../../drafts", root / "Scenes/drafts");
+    fs::create_symlink("../../shared.png", root / "Sprites/shared.png");
+    testing_support::WriteFile(root / "Licenses/font.txt", "licence");
+
+    RunResult run = RunCommand(Check("--ship " + (dir / "out").string() + " " + root.string()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("Scenes/drafts:1:1: warning: "), std::string::npos) << run.err;
+    std::set<std::string> expected, copied;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (fs::is_regular_file(entry.path())) {  // links to files too
+            expected.insert(entry.path().lexically_relative(root).generic_string());
+        }
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "out")) {
+        EXPECT_FALSE(entry.is_symlink()) << entry.path();
+        if (entry.is_regular_file()) {
+            copied.insert(entry.path().lexically_relative(dir / "out").generic_string());
+        }
+    }
+    EXPECT_EQ(copied, expected);
+    EXPECT_TRUE(expected.count("Sprites/shared.png") && expected.count("Licenses/font.txt"));
+    EXPECT_EQ(fs::file_size(dir / "out/Sprites/shared.png"), fs::file_size(dir / "shared.png"));
+
+    fs::create_symlink("/etc/shadow", root / "Licenses/shadow.txt");
+    run = RunCommand(Check("--ship " + (dir / "refused").string() + " " + root.string()));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Licenses/shadow.txt:1:1: error: "), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "refused"));
+    EXPECT_EQ(RunCommand(Check("--ship " + (dir / "out").string() + " " + root.string())).status, 2)
+        << "a folder that exists";
+}
+
 TEST(CheckToolTest, DefaultTreeIsTheAssetsBesideTheProgram) {
     TempDir dir;
     WriteCleanTree(dir / "Assets");
@@ -394,6 +587,38 @@ TEST(GraphTest, ListsEveryButtonAsAnEdge) {
         EXPECT_NE(dot.find("    \"" + std::string(node) + "\" [label=\"" + node + "\""),
                   std::string::npos)
             << node;
+    }
+}
+
+// Every scene its own picture file, whatever names its id shares with others' once "/" is "_".
+TEST(GraphTest, EverySceneHasAPictureNameOfItsOwn) {
+    const std::map<AssetId, std::string> names = SceneImageNames(
+        {"Scenes/a_b", "Scenes/a/b", "Scenes/main_menu", "Scenes/a/b-2", "Scenes/A/B", "Scenes/x"});
+    EXPECT_EQ(names, (std::map<AssetId, std::string>{
+                         {"Scenes/A/B", "Scenes_A_B.png"},
+                         {"Scenes/a/b", "Scenes_a_b-3.png"},  // -2 is an id's own
+                         {"Scenes/a/b-2", "Scenes_a_b-2.png"},
+                         {"Scenes/a_b", "Scenes_a_b-4.png"},
+                         {"Scenes/main_menu", "Scenes_main_menu.png"},
+                         {"Scenes/x", "Scenes_x.png"},
+                     }));
+
+    // The graph shows each scene's own picture.
+    TempDir dir;
+    std::map<AssetId, Scene> scenes;
+    for (const auto& [id, name] : names) {
+        scenes[id].id = id;
+        testing_support::WritePng(dir / "shots" / name, 4, 4, sf::Color::White);
+    }
+    const std::string dot = SceneGraphDot(scenes, (dir / "shots").string());
+    for (const auto& [id, name] : names) {
+        EXPECT_NE(dot.find("    \"" + id +
+                           "\" [shape=plain, label=<<TABLE BORDER=\"1\" "
+                           "CELLBORDER=\"0\"><TR><TD><IMG SRC=\"" +
+                           (dir / "shots" / name).string() + "\"/>"),
+                  std::string::npos)
+            << id << '\n'
+            << dot;
     }
 }
 

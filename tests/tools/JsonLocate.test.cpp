@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -115,6 +117,44 @@ TEST(JsonLocateTest, DeepNestingDoesNotExhaustTheStack) {
     const JsonLocation location = LocateJsonPointer(text, "/x");
     EXPECT_TRUE(location.found);
     EXPECT_EQ(location.position.column, static_cast<int>(text.size()) - 1);
+}
+
+// The JSON library refuses a number beyond a double's range without saying where: the scan finds
+// the one it refused.
+TEST(JsonLocateTest, FindsTheNumberTooLargeThatTheLibraryRefuses) {
+    const struct {
+        const char* name;
+        std::string text;
+        int line;
+        int column;
+        bool found;
+    } cases[] = {
+        {"exponent", R"({"x": 1e400})", 1, 7, true},
+        {"negative, on a later line", "{\"a\": [1,\n  2, -1.5e999]}", 2, 6, true},
+        {"an integer of 400 digits", "[" + std::string("1") + std::string(400, '0') + "]", 1, 2,
+         true},
+        {"the first of two", "[1e300, 2e400, 3e400]", 1, 9, true},
+        {"210 digits and a small exponent", "[" + std::string(210, '9') + "e99]", 1, 2, true},
+        {"not inside strings", R"({"1e400": "2e400", "y": 9e999})", 1, 25, true},
+        {"the largest double and a tiny one are numbers", "[1.7976931348623157e308, 1e-400]", 0, 0,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JsonLocation location = LocateOverflowingNumber(c.text);
+        EXPECT_EQ(location.found, c.found);
+        if (c.found) {
+            EXPECT_EQ(location.position.line, c.line);
+            EXPECT_EQ(location.position.column, c.column);
+        }
+        bool refused = false;
+        try {
+            EXPECT_FALSE(nlohmann::json::parse(c.text).is_null());
+        } catch (const nlohmann::json::out_of_range& error) {
+            refused = error.id == 406;
+        }
+        EXPECT_EQ(refused, c.found) << "as the library reads it";
+    }
 }
 
 }  // namespace

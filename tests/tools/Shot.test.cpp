@@ -127,6 +127,36 @@ TEST_F(ShotTest, AllDrawsEveryScene) {
     EXPECT_TRUE(SamePixels(room, GameFrame(dir / "game/vaelmoor", "Scenes/room", std::nullopt)));
 }
 
+// Two scenes whose ids make one file name are two pictures, and the tool says which went where.
+TEST_F(ShotTest, AllDrawsScenesWhoseIdsMakeOneNameIntoTwoFiles) {
+    const std::pair<const char*, const char*> scenes[] = {{"a/b", "button"},
+                                                          {"a_b", "button_hover"}};
+    for (const auto& [id, sprite] : scenes) {
+        const std::string text = R"({"background": "", "music": "", "sprites": [
+            {"id": "s", "path": "Sprites/)" +
+                                 std::string(sprite) +
+                                 R"(", "position": {"x": 0, "y": 0}, "scale": 1}]})";
+        for (const char* tree : {"content", "game/Assets"}) {
+            testing_support::WriteFile(dir / tree / "Scenes" / (std::string(id) + ".json"), text);
+        }
+    }
+    const fs::path out = dir / "shots";
+    const RunResult run = RunCommand(Shot((dir / "content").string() + " --all " + out.string()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("vaelmoor-shot: Scenes/a_b would be drawn into Scenes_a_b.png, as "
+                           "another scene is: it goes to Scenes_a_b-2.png instead"),
+              std::string::npos)
+        << run.err;
+    sf::Image ab, a_b;
+    ASSERT_TRUE(ab.loadFromFile((out / "Scenes_a_b.png").string()));
+    ASSERT_TRUE(a_b.loadFromFile((out / "Scenes_a_b-2.png").string()));
+    EXPECT_TRUE(SamePixels(ab, GameFrame(dir / "game/vaelmoor", "Scenes/a/b", std::nullopt)));
+    EXPECT_TRUE(SamePixels(a_b, GameFrame(dir / "game/vaelmoor", "Scenes/a_b", std::nullopt)));
+    EXPECT_FALSE(SamePixels(ab, a_b));
+    EXPECT_NE(run.out.find((out / "Scenes_a_b-2.png").string() + "\n"), std::string::npos)
+        << run.out;
+}
+
 TEST_F(ShotTest, SaysPlainlyWhyItDrewNothing) {
     testing_support::WriteFile(dir / "crash/Scenes/main_menu.json",
                                R"({"background": "", "music": "",

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "tests/support/Fixtures.hpp"
 #include "tools/preview/EditorFiles.hpp"
@@ -113,6 +118,156 @@ TEST_F(WatcherTest, AnOverflowOfTheKernelsQueueAsksForARescan) {
     const auto batch = Settle();
     ASSERT_TRUE(batch);
     EXPECT_TRUE(batch->rescan);
+}
+
+// A watcher on dir / "game/Assets", with time given as the fixture above gives it.
+class WatcherRootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(root / "Scenes/main.json", "{}");
+        watcher = std::make_unique<TreeWatcher>(root);
+    }
+
+    std::optional<ChangeBatch> Settle(Clock::duration later = {}) {
+        now += std::chrono::milliseconds(1) + later;
+        watcher->Poll(now);
+        now += TreeWatcher::kQuiet;
+        return watcher->TakeSettled(now);
+    }
+
+    // Whether a change to a file of the tree made now is seen.
+    bool SeesAChangeTo(const std::string& relative) {
+        WriteFile(root / relative, "changed");
+        const auto batch = Settle();
+        return batch && batch->paths.count((root / relative).string()) == 1;
+    }
+
+    TempDir dir;
+    fs::path root = dir / "game/Assets";
+    std::unique_ptr<TreeWatcher> watcher;
+    Clock::time_point now = Clock::now();
+};
+
+TEST_F(WatcherRootTest, ATreeDeletedAndMadeAgainIsWatchedAgain) {
+    fs::remove_all(root);
+    auto batch = Settle();
+    ASSERT_TRUE(batch);
+    EXPECT_TRUE(batch->paths.count(root.string()));
+    EXPECT_NE(watcher->Trouble().find("is gone"), std::string::npos) << watcher->Trouble();
+
+    // cp -a: the folder, then what is in it, folders too.
+    WriteFile(root / "Scenes/main.json", "{}");
+    WriteFile(root / "Sprites/ui/button.png", "png");
+    batch = Settle();
+    ASSERT_TRUE(batch) << "the tree made again";
+    EXPECT_TRUE(batch->rescan);
+    EXPECT_EQ(watcher->Trouble(), "");
+    EXPECT_TRUE(SeesAChangeTo("Scenes/main.json"));
+    EXPECT_TRUE(SeesAChangeTo("Sprites/ui/lit.png")) << "a folder made with the tree";
+
+    // Both at once, before the watcher looks; then moved away and another put in its place.
+    fs::remove_all(root);
+    WriteFile(root / "Scenes/main.json", "{}");
+    batch = Settle();
+    ASSERT_TRUE(batch);
+    EXPECT_TRUE(batch->rescan);
+    EXPECT_TRUE(SeesAChangeTo("Scenes/main.json"));
+    fs::rename(root, dir / "game/Assets.old");
+    WriteFile(root / "Scenes/main.json", "{}");
+    EXPECT_TRUE(Settle());
+    WriteFile(dir / "game/Assets.old/Scenes/main.json", "moved away");
+    EXPECT_FALSE(Settle()) << "the old tree is not the tree any more";
+    EXPECT_TRUE(SeesAChangeTo("Scenes/main.json"));
+}
+
+// When the folder that holds the tree goes too, the tree is looked for every few seconds, and at
+// once on Rewatch (F5).
+TEST_F(WatcherRootTest, ATreeWhoseFolderWentTooIsFoundAgain) {
+    fs::remove_all(dir / "game");
+    ASSERT_TRUE(Settle());
+    WriteFile(root / "Scenes/main.json", "{}");
+    EXPECT_FALSE(Settle()) << "nothing to tell of it yet";
+    auto batch = Settle(TreeWatcher::kRetry);
+    ASSERT_TRUE(batch) << "looked for again";
+    EXPECT_TRUE(batch->rescan);
+    EXPECT_TRUE(SeesAChangeTo("Scenes/main.json"));
+
+    fs::remove_all(dir / "game");
+    ASSERT_TRUE(Settle());
+    WriteFile(root / "Scenes/main.json", "{}");
+    watcher->Rewatch(now);
+    EXPECT_EQ(watcher->Trouble(), "");
+    EXPECT_TRUE(SeesAChangeTo("Scenes/main.json"));
+}
+
+namespace {
+
+// Runs work in a child process, in a user namespace of its own whose limit of inotify watches is
+// limit: the kernel's limit reached, without touching the machine's. Returns what work returned,
+// or a line starting "skip:" when the kernel offers no such namespace.
+std::string WithWatchLimit(int limit, const std::function<std::string()>& work) {
+    const uid_t uid = geteuid();
+    return testing_support::InChildProcess([&] {
+        if (unshare(CLONE_NEWUSER) != 0 ||
+            !(std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1\n") ||
+            !(std::ofstream("/proc/sys/user/max_inotify_watches") << limit << '\n')) {
+            return std::string("skip: no user namespace with a limit of its own");
+        }
+        return work();
+    });
+}
+
+}  // namespace
+
+// Folders past the kernel's limit of watches are said, with what to do, and watched as soon as a
+// watch is freed.
+TEST(WatcherLimit, RefusedFoldersAreSaidAndWatchedOnceWatchesAreFreed) {
+    TempDir dir;
+    const fs::path root = dir / "Assets";
+    const std::vector<std::string> folders = {"Fonts", "Music", "Scenes", "Sounds", "Sprites"};
+    for (const std::string& folder : folders) {
+        fs::create_directories(root / folder);
+    }
+    // The root and three of its folders; two folders and the root's parent go without.
+    const std::string said = WithWatchLimit(4, [&] {
+        std::ostringstream seen;
+        TreeWatcher watcher(root);
+        Clock::time_point now = Clock::now();
+        auto settle = [&] {
+            now += std::chrono::milliseconds(1);
+            watcher.Poll(now);
+            now += TreeWatcher::kQuiet;
+            return watcher.TakeSettled(now);
+        };
+        const std::set<fs::path> refused = watcher.Unwatched();
+        seen << refused.size() << " refused";
+        if (watcher.Trouble().find("fs.inotify.max_user_watches") == std::string::npos) {
+            seen << ", trouble said as: " << watcher.Trouble();
+        }
+        for (const std::string& folder : folders) {
+            if (!refused.count(root / folder)) {
+                fs::remove(root / folder);  // frees its watch
+                settle();
+                seen << "; " << watcher.Unwatched().size() << " after one freed";
+            }
+            if (watcher.Unwatched().empty()) {
+                break;
+            }
+        }
+        for (const fs::path& folder : refused) {
+            WriteFile(folder / "new.json", "{}");
+            const auto batch = settle();
+            seen << "; "
+                 << (batch && batch->paths.count((folder / "new.json").string()) ? "seen"
+                                                                                 : "missed");
+        }
+        seen << "; trouble \"" << watcher.Trouble() << "\"";
+        return seen.str();
+    });
+    if (said.rfind("skip:", 0) == 0) {
+        GTEST_SKIP() << said;
+    }
+    EXPECT_EQ(said, "2 refused; 1 after one freed; 0 after one freed; seen; seen; trouble \"\"");
 }
 
 TEST(EditorFiles, NamesTable) {

@@ -2,6 +2,7 @@
 
 #include "assets/Files.hpp"
 #include "assets/Settings.hpp"
+#include "tools/check/Shipment.hpp"
 #include "tools/check/Tree.hpp"
 
 namespace fs = std::filesystem;
@@ -50,6 +51,10 @@ CheckResult CheckAssetTree(const fs::path& root, const CheckOptions& options) {
     for (const char* key : {"SpritesDir", "BackgroundsDir", "SoundsDir", "MusicDir", "FontsDir",
                             "TextDir", "ScenesDir"}) {
         tree.walks[key] = WalkKind(tree, settings.at(key));
+    }
+    // What the packages would refuse or leave out of the tree.
+    for (Finding& finding : PlanShipment(root).findings) {
+        tree.result.findings.push_back(std::move(finding));
     }
     DecodeKind(tree, tree.walks["SpritesDir"], tree.textures, "image", DecodeImage);
     DecodeKind(tree, tree.walks["BackgroundsDir"], tree.textures, "image", DecodeImage);

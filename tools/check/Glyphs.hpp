@@ -1,9 +1,20 @@
 #pragma once
 
 #include <SFML/System/String.hpp>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
+
+// The texture SFML keeps a font's glyphs of one character size in, once a text's glyphs are in.
+struct GlyphPage {
+    unsigned side = 0;        // its width and height in pixels; 0 when the font cannot be read
+    std::size_t glyphs = 0;   // the different glyphs with pixels the text needs
+    std::size_t leftOut = 0;  // those that found no room even at the largest side
+};
 
 // Which characters a font file can draw, asked of FreeType directly: SFML only shows a missing
 // glyph as an empty box, it never says so.
@@ -20,7 +31,21 @@ public:
     // Empty when the file cannot be opened as a font.
     std::vector<sf::Uint32> Missing(const std::string& fontPath, const sf::String& text);
 
+    // The glyph texture SFML fills for text drawn at characterSize with the font file, as
+    // sf::Font packs it: it starts at 128 x 128 and doubles while glyphs do not fit, up to
+    // largestSide (the driver's largest texture); past that, a glyph has no room and draws
+    // wrong, and the texture stays at largestSide, whose memory it all takes. Glyph sizes are
+    // FreeType's, hinted as SFML asks, without drawing them.
+    GlyphPage PageFor(const std::string& fontPath, unsigned characterSize, const sf::String& text,
+                      unsigned largestSide);
+
 private:
+    void* Face(const std::string& fontPath);
+    // The size of a glyph's pixels at a character size, from a cache.
+    std::pair<unsigned, unsigned> GlyphSize(void* face, unsigned characterSize, sf::Uint32 c);
+
     void* library_ = nullptr;             // FT_Library, kept out of this header
     std::map<std::string, void*> faces_;  // FT_Face per font path; null: not a font
+    // By face, then character size and character.
+    std::map<void*, std::unordered_map<std::uint64_t, std::pair<unsigned, unsigned>>> sizes_;
 };

@@ -75,10 +75,40 @@ std::string ButtonLabel(const std::unordered_map<std::string, const SceneTextBox
 
 }  // namespace
 
-std::string SceneImageName(const AssetId& id) {
-    std::string name = id;
-    std::replace(name.begin(), name.end(), '/', '_');
-    return name + ".png";
+std::map<AssetId, std::string> SceneImageNames(std::vector<AssetId> ids) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    auto folded = [](std::string name) {
+        for (char& ch : name) {
+            ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+        }
+        return name;
+    };
+    std::map<AssetId, std::string> names;
+    std::set<std::string> taken;  // folded
+    std::vector<AssetId> later;
+    // Every plain name first, so that no number takes a name an id makes by itself.
+    for (const AssetId& id : ids) {
+        std::string name = id;
+        std::replace(name.begin(), name.end(), '/', '_');
+        if (taken.insert(folded(name + ".png")).second) {
+            names[id] = name + ".png";
+        } else {
+            later.push_back(id);
+        }
+    }
+    for (const AssetId& id : later) {
+        std::string stem = id;
+        std::replace(stem.begin(), stem.end(), '/', '_');
+        for (int number = 2;; ++number) {
+            const std::string name = stem + "-" + std::to_string(number) + ".png";
+            if (taken.insert(folded(name)).second) {
+                names[id] = name;
+                break;
+            }
+        }
+    }
+    return names;
 }
 
 std::string SceneGraphDot(const std::map<AssetId, Scene>& scenes, const std::string& imageDir) {
@@ -93,9 +123,14 @@ std::string SceneGraphDot(const std::map<AssetId, Scene>& scenes, const std::str
         << "    edge [fontname=\"sans-serif\"];\n";
     std::set<AssetId> missing;
     bool resume = false;
+    std::vector<AssetId> ids;
+    for (const auto& [id, scene] : scenes) {
+        ids.push_back(id);
+    }
+    const std::map<AssetId, std::string> imageNames = SceneImageNames(ids);
     for (const auto& [id, scene] : scenes) {
         dot << "    " << Quoted(id) << " [";
-        const std::filesystem::path image = std::filesystem::path(imageDir) / SceneImageName(id);
+        const std::filesystem::path image = std::filesystem::path(imageDir) / imageNames.at(id);
         if (!imageDir.empty() && std::filesystem::is_regular_file(image)) {
             dot << "shape=plain, label=<<TABLE BORDER=\"1\" CELLBORDER=\"0\"><TR><TD><IMG SRC=\""
                 << Html(std::filesystem::absolute(image).string()) << "\"/></TD></TR><TR><TD>"

@@ -1,7 +1,11 @@
 #include "tools/check/JsonLocate.hpp"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <locale>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -134,12 +138,12 @@ public:
         return true;
     }
 
-private:
     static bool IsDelimiter(char ch) {
         return ch == ',' || ch == ']' || ch == '}' || ch == ':' || ch == ' ' || ch == '\t' ||
                ch == '\n' || ch == '\r';
     }
 
+private:
     static void Append(std::string* out, char ch) {
         if (out != nullptr) {
             out->push_back(ch);
@@ -356,6 +360,23 @@ void Record(const Scanner& scan, Cursor c, const std::string& pointer, int depth
     }
 }
 
+// Whether a JSON number is beyond a double's range, as the library finds it when it reads one:
+// read in the classic locale, whatever the program's, as the library reads numbers. Only a number
+// whose exponent has three digits, or one of 200 digits or more (with an exponent below 100), can
+// reach 1e309: the others are not read.
+bool Overflows(const std::string& number) {
+    const std::size_t exponent = number.find_first_of("eE");
+    const std::size_t digits = exponent == std::string::npos ? 0 : number.size() - exponent - 1;
+    if (digits < 3 && number.size() < 200) {
+        return false;
+    }
+    std::istringstream in(number);
+    in.imbue(std::locale::classic());
+    double value = 0;
+    in >> value;
+    return in.fail() && std::fabs(value) == std::numeric_limits<double>::max();
+}
+
 }  // namespace
 
 JsonPositions::JsonPositions(const std::string& text) : text_(&text) {
@@ -393,4 +414,30 @@ JsonLocation LocateJsonPointer(const std::string& text, const std::string& point
         c = child;
     }
     return {c.position, !scan.AtEnd(c)};
+}
+
+JsonLocation LocateOverflowingNumber(const std::string& text) {
+    const Scanner scan(text);
+    Cursor c = Start(scan, text);
+    while (!scan.AtEnd(c)) {
+        const char ch = scan.Peek(c);
+        if (ch == '"') {
+            if (!scan.ReadString(c, nullptr)) {
+                break;
+            }
+        } else if (ch == '-' || (ch >= '0' && ch <= '9')) {
+            const Cursor start = c;
+            std::string number;
+            while (!scan.AtEnd(c) && !Scanner::IsDelimiter(scan.Peek(c))) {
+                number += scan.Peek(c);
+                scan.Advance(c);
+            }
+            if (Overflows(number)) {
+                return {start.position, true};
+            }
+        } else {
+            scan.Advance(c);
+        }
+    }
+    return {c.position, false};
 }

@@ -21,6 +21,11 @@ struct JsonLocation {
 };
 JsonLocation LocateJsonPointer(const std::string& text, const std::string& pointer);
 
+// The place of the first number in text too large for a double ("1e400", or an integer of 400
+// digits), which the JSON library refuses without saying where; found is false when text has
+// none. Numbers inside strings are not numbers.
+JsonLocation LocateOverflowingNumber(const std::string& text);
+
 // LocateJsonPointer's answers for one text, found in one pass over it: locating a value costs the
 // length of its pointer, not of the text, so that a finding per value of a large file stays
 // linear. Positions are kept for values up to kDepth pointer tokens deep (a scene's

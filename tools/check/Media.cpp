@@ -14,11 +14,6 @@
 
 namespace {
 
-// The texture size images are judged against. The game asks the machine's OpenGL driver; the
-// checker has no window and judges every tree alike, by the largest size current drivers all
-// hold: an image beyond it shows nothing on this machine's driver, and on most others.
-constexpr unsigned kCheckedTextureSize = 16384;
-
 // Runs load with SFML's error stream caught, keeping the reason SFML gives for a failure. Running
 // out of memory is a failure like any other.
 Decoded LoadQuietly(const std::function<bool()>& load) {

@@ -1,5 +1,6 @@
 #include <SFML/System/Utf.hpp>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <optional>
@@ -268,6 +269,35 @@ private:
                                  ? " (U+FFFD stands for bytes that are not UTF-8)"
                                  : ""));
         }
+        CheckGlyphPage(font->second.path, box, file, textPointer);
+    }
+
+    // SFML keeps every glyph of a font at one size in one texture, which grows as glyphs come up
+    // to the largest the driver holds: large text with many different characters fills it, a
+    // gigabyte of memory, and on a driver that holds less, or past it, glyphs draw wrong.
+    void CheckGlyphPage(const std::string& fontPath, const SceneTextBox& box, const SceneFile& file,
+                        const std::string& textPointer) {
+        const unsigned size = box.text.getCharacterSize();
+        const GlyphPage page =
+            tree_.glyphs.PageFor(fontPath, size, box.text.getString(), kCheckedTextureSize);
+        if (page.side < kCheckedTextureSize) {
+            return;
+        }
+        const std::string megabytes =
+            std::to_string((std::uint64_t{page.side} * page.side * 4) >> 20) + " MB";
+        const std::string texture =
+            std::to_string(page.side) + " x " + std::to_string(page.side) + " pixels";
+        tree_.AddAt(
+            file, textPointer, Severity::kWarning, "glyph-page",
+            "at size " + std::to_string(size) + ", the " + std::to_string(page.glyphs) +
+                " different glyphs of this text " +
+                (page.leftOut > 0 ? "do not fit SFML's glyph texture of the font, " + texture +
+                                        " at most: " + std::to_string(page.leftOut) +
+                                        " of them draw wrong, and it takes " + megabytes
+                                  : "fill SFML's glyph texture of the font to " + texture +
+                                        ", the largest drivers hold: it takes " + megabytes +
+                                        ", and on a driver that holds less some draw wrong") +
+                "; use a smaller size or fewer different characters");
     }
 
     // A way out is a button the player can click; Escape does nothing on the main menu.

@@ -48,8 +48,12 @@ json ReportSceneError(CheckedTree& tree, const SceneFile& file, const Entry& ent
                       const SceneFileError& error) {
     const std::string reason = error.Description();
     if (error.fault() == SceneFault::kSyntax) {
-        const TextPosition at =
-            error.line() > 0 ? TextPosition{error.line(), error.column()} : TextPosition{};
+        // The library says where a syntax error is, but not where a number too large is.
+        TextPosition at{error.line(), error.column()};
+        if (error.line() <= 0) {
+            const JsonLocation number = LocateOverflowingNumber(file.text);
+            at = number.found ? number.position : TextPosition{};
+        }
         if (fs::path(entry.path).extension() != ".json") {
             tree.Add(file.path, at, Severity::kError, "stray-file",
                      "not a scene file, yet the game reads every file in the scenes folder as "

@@ -22,6 +22,12 @@
 #include "tools/check/JsonLocate.hpp"
 #include "tools/check/Suggest.hpp"
 
+// The texture size images and glyph textures are judged against. The game asks the machine's
+// OpenGL driver; the checker has no window and judges every tree alike, by the largest size
+// current drivers all hold: an image beyond it shows nothing on this machine's driver, and on
+// most others.
+constexpr unsigned kCheckedTextureSize = 16384;
+
 struct Entry {
     AssetId id;
     std::string path;

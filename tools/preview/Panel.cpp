@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "scenes/FixedNames.hpp"
+#include "scenes/Utf8.hpp"
 
 extern const unsigned char kPanelFont[];
 extern const std::size_t kPanelFont_size;
@@ -24,8 +25,8 @@ const sf::Color kWarningColour(255, 215, 120);
 const sf::Color kBorderColour(220, 60, 60);
 const sf::Color kListBorderColour(170, 170, 170);
 
-sf::Text Line(const sf::Font& font, const std::string& utf8, unsigned size, sf::Color colour) {
-    sf::Text text(sf::String::fromUtf8(utf8.begin(), utf8.end()), font, size);
+sf::Text Line(const sf::Font& font, const sf::String& line, unsigned size, sf::Color colour) {
+    sf::Text text(line, font, size);
     text.setFillColor(colour);
     return text;
 }
@@ -53,64 +54,78 @@ void Panel::Show(std::vector<Finding> findings, const std::filesystem::path& roo
                       [](const Finding& f) { return f.severity == Severity::kError; }));
 }
 
-std::vector<std::string> Panel::Wrap(const std::string& text, float width, unsigned size) const {
-    auto fits = [&](const std::string& candidate) {
+std::vector<sf::String> Panel::Wrap(const std::string& utf8, float width, unsigned size) const {
+    auto fits = [&](const sf::String& candidate) {
         return Line(font_, candidate, size, sf::Color::White).getLocalBounds().width <= width;
     };
-    std::vector<std::string> lines;
-    std::string line;
-    std::istringstream words(text);
-    std::string word;
-    while (words >> word) {
-        const std::string joined = line.empty() ? word : line + " " + word;
+    // File names and messages may hold any bytes: decoded as the game decodes its texts, each
+    // byte that is not UTF-8 one U+FFFD, and cut between characters, never inside one.
+    const sf::String text = DecodeUtf8(utf8);
+    std::vector<sf::String> lines;
+    sf::String line;
+    for (std::size_t at = 0; at < text.getSize();) {
+        if (text[at] == ' ') {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.getSize() && text[end] != ' ') {
+            ++end;
+        }
+        sf::String word = text.substring(at, end - at);
+        at = end;
+        sf::String joined = line;
+        if (!joined.isEmpty()) {
+            joined += ' ';
+        }
+        joined += word;
         if (fits(joined)) {
             line = joined;
             continue;
         }
-        if (!line.empty()) {
+        if (!line.isEmpty()) {
             lines.push_back(line);
             line.clear();
         }
         // A word wider than the line (a long path) is cut where it must be.
         while (!fits(word)) {
-            std::size_t cut = word.size() - 1;
-            while (cut > 1 && !fits(word.substr(0, cut))) {
+            std::size_t cut = word.getSize() - 1;
+            while (cut > 1 && !fits(word.substring(0, cut))) {
                 --cut;
             }
-            lines.push_back(word.substr(0, cut));
-            word = word.substr(cut);
+            lines.push_back(word.substring(0, cut));
+            word = word.substring(cut);
         }
         line = word;
     }
-    if (!line.empty()) {
+    if (!line.isEmpty()) {
         lines.push_back(line);
     }
     return lines;
 }
 
 void Panel::DrawBox(sf::RenderTarget& target, const std::string& title,
-                    const std::vector<const Finding*>& shown) const {
+                    const std::vector<const Finding*>& shown, float bottom) const {
     const float width = static_cast<float>(kWindowWidth) - 2.f * kMargin;
-    const float bottom = static_cast<float>(kWindowHeight) - kStatusHeight - 10.f;
     const float textWidth = width - 2.f * kPadding;
     const float titleHeight = font_.getLineSpacing(kTitleSize) + 8.f;
     const float lineHeight = font_.getLineSpacing(kBodySize);
     const auto room =
         static_cast<std::size_t>((bottom - kMargin - 2.f * kPadding - titleHeight) / lineHeight);
 
-    std::vector<std::pair<std::string, sf::Color>> lines;
+    std::vector<std::pair<sf::String, sf::Color>> lines;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const Finding& finding = *shown[i];
         const sf::Color colour =
             finding.severity == Severity::kError ? kErrorColour : kWarningColour;
-        const std::vector<std::string> wrapped = Wrap(FormatFinding(finding), textWidth, kBodySize);
+        const std::vector<sf::String> wrapped = Wrap(FormatFinding(finding), textWidth, kBodySize);
         if (lines.size() + wrapped.size() > room) {
             lines.emplace_back("... and " + std::to_string(shown.size() - i) +
                                    " more (vaelmoor-check lists them all)",
                                sf::Color::White);
             break;
         }
-        for (const std::string& part : wrapped) {
+        for (const sf::String& part : wrapped) {
             lines.emplace_back(part, colour);
         }
     }
@@ -125,7 +140,7 @@ void Panel::DrawBox(sf::RenderTarget& target, const std::string& title,
     target.draw(box);
 
     sf::Text heading =
-        Line(font_, title, kTitleSize, errors_ > 0 ? kErrorColour : sf::Color::White);
+        Line(font_, DecodeUtf8(title), kTitleSize, errors_ > 0 ? kErrorColour : sf::Color::White);
     heading.setPosition(kMargin + kPadding, kMargin + kPadding);
     target.draw(heading);
     float y = kMargin + kPadding + titleHeight;
@@ -137,7 +152,32 @@ void Panel::DrawBox(sf::RenderTarget& target, const std::string& title,
     }
 }
 
+// The notice, in a strip of its own just above the warnings' line. Returns the strip's height.
+float Panel::DrawNotice(sf::RenderTarget& target) const {
+    if (notice_.empty()) {
+        return 0.f;
+    }
+    const float lineHeight = font_.getLineSpacing(kBodySize);
+    const std::vector<sf::String> lines =
+        Wrap(notice_, static_cast<float>(kWindowWidth) - kMargin, kBodySize);
+    const float height = static_cast<float>(lines.size()) * lineHeight + kPadding;
+    const float top = static_cast<float>(kWindowHeight) - kStatusHeight - height;
+    sf::RectangleShape strip({static_cast<float>(kWindowWidth), height});
+    strip.setPosition(0.f, top);
+    strip.setFillColor(kBacking);
+    target.draw(strip);
+    float y = top + kPadding / 2.f;
+    for (const sf::String& text : lines) {
+        sf::Text line = Line(font_, text, kBodySize, kWarningColour);
+        line.setPosition(kMargin / 2.f, y);
+        target.draw(line);
+        y += lineHeight;
+    }
+    return height;
+}
+
 void Panel::Draw(sf::RenderTarget& target) const {
+    const float noticeHeight = DrawNotice(target);
     std::vector<const Finding*> shown;
     for (const Finding& finding : findings_) {
         if (list_ || finding.severity == Severity::kError) {
@@ -150,7 +190,8 @@ void Panel::Draw(sf::RenderTarget& target) const {
                               (errors_ == 1 ? "it is" : "they are") +
                               " about stays as last loaded until the file is fixed."
                         : "Every finding (F1 hides them)";
-        DrawBox(target, title, shown);
+        DrawBox(target, title, shown,
+                static_cast<float>(kWindowHeight) - kStatusHeight - noticeHeight - 10.f);
     }
     const std::size_t warnings = findings_.size() - errors_;
     if (warnings == 0) {

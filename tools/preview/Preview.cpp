@@ -40,6 +40,7 @@ PreviewSession::PreviewSession(const fs::path& root, const std::string& sceneId,
     out_ << "watching " << loader_.root().string()
          << "; F5 reloads everything, F1 lists every finding" << std::endl;
     Check();
+    SayTrouble();
 }
 
 void PreviewSession::Run() {
@@ -83,10 +84,24 @@ void PreviewSession::Follow() {
     watcher_.Poll();
     if (reloadAll_) {
         reloadAll_ = false;
+        watcher_.Rewatch();  // a tree made again, folders the kernel refused before
         watcher_.TakeSettled(TreeWatcher::Clock::now() + TreeWatcher::kQuiet);  // covered
         Reload(true);
     } else if (const auto batch = watcher_.TakeSettled()) {
         Reload(batch->rescan, batch->paths);
+    }
+    SayTrouble();
+}
+
+void PreviewSession::SayTrouble() {
+    const std::string trouble = watcher_.Trouble();
+    if (trouble != trouble_) {
+        trouble_ = trouble;
+        if (!trouble.empty()) {
+            err_ << "vaelmoor-preview: " << trouble << std::endl;
+        }
+        panel_.SetNotice(trouble);
+        app_.Invalidate();
     }
 }
 

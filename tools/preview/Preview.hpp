@@ -51,6 +51,8 @@ public:
 private:
     void Check();
     void Report(const std::string& what, const TreeUpdate& update, double milliseconds);
+    // What keeps part of the tree unwatched, on standard error and the panel, once it changes.
+    void SayTrouble();
 
     std::filesystem::path root_;
     std::ostream& out_;
@@ -66,4 +68,5 @@ private:
     bool checkDue_ = false;
     unsigned reloads_ = 0;
     std::string lastFailure_;
+    std::string trouble_;
 };

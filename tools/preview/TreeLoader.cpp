@@ -20,7 +20,7 @@ const char* const kKinds[] = {"SpritesDir", "BackgroundsDir", "SoundsDir", "Musi
 FileStamp StampOfEntry(const std::string& path) {
     FileStamp stamp = StampOf(path);
     if (stamp.folder) {
-        stamp = FileStamp{true, true, 0, 0, 0};
+        stamp = FileStamp{true, true, 0, 0, 0, 0, 0};
     }
     return stamp;
 }
@@ -178,14 +178,18 @@ TreeUpdate TreeLoader::Update(AssetStore& store, bool everything,
 }
 
 void TreeLoader::ReadScenes(AssetStore& store, const std::set<AssetId>& ids, TreeUpdate& update) {
-    const std::vector<AssetEntry>& all = kinds_["ScenesDir"].entries;
+    // Each id's files in walk order, in one pass over the folder: a pass per id would make a
+    // first load cost the square of the scenes.
+    std::map<AssetId, std::vector<AssetEntry>> filesOf;
+    for (const AssetEntry& entry : kinds_["ScenesDir"].entries) {
+        if (ids.count(entry.id)) {
+            filesOf[entry.id].push_back(entry);
+        }
+    }
     for (const AssetId& id : ids) {
-        const std::vector<AssetEntry> entries = EntriesOf(all, {id});
-        for (auto problem = problems_.begin(); problem != problems_.end();) {
-            const bool ofThisId = std::any_of(entries.begin(), entries.end(), [&](const auto& e) {
-                return e.path == problem->first;
-            });
-            problem = ofThisId ? problems_.erase(problem) : std::next(problem);
+        const std::vector<AssetEntry>& entries = filesOf[id];
+        for (const AssetEntry& entry : entries) {
+            problems_.erase(entry.path);
         }
         update.scenes.insert(id);
         Scene fresh;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -17,6 +18,15 @@ namespace {
 constexpr std::uint32_t kFolderEvents = IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
                                         IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF |
                                         IN_ONLYDIR;
+// In the folder that holds the root: the root made again, or moved back.
+constexpr std::uint32_t kParentEvents = IN_CREATE | IN_MOVED_TO | IN_ONLYDIR;
+
+// The kernel's limit of watches per user, as fs.inotify.max_user_watches says it; 0 unknown.
+unsigned long WatchLimit() {
+    unsigned long limit = 0;
+    std::ifstream("/proc/sys/fs/inotify/max_user_watches") >> limit;
+    return limit;
+}
 
 }  // namespace
 
@@ -27,24 +37,31 @@ TreeWatcher::TreeWatcher(const fs::path& root) {
     }
     std::error_code error;
     root_ = fs::canonical(root, error);  // the tree's own folders, not a link to them
-    if (error || inotify_add_watch(fd_, root_.c_str(), kFolderEvents) < 0) {
-        const int code = error ? error.value() : errno;
-        close(fd_);
-        throw std::system_error(code, std::generic_category(), "cannot watch " + root.string());
+    if (!error && !WatchTree(root_) && !refused_.count(root_)) {
+        error.assign(errno, std::generic_category());
     }
-    WatchTree(root_);
+    if (error) {
+        close(fd_);
+        throw std::system_error(error.value(), std::generic_category(),
+                                "cannot watch " + root.string());
+    }
+    WatchParent();
 }
 
 TreeWatcher::~TreeWatcher() {
     close(fd_);
 }
 
-void TreeWatcher::WatchTree(const fs::path& folder) {
+bool TreeWatcher::WatchTree(const fs::path& folder) {
     // Links to folders are not followed, as the game's walk does not enter them.
     const int wd = inotify_add_watch(fd_, folder.c_str(), kFolderEvents | IN_DONT_FOLLOW);
     if (wd < 0) {
-        return;  // gone already, or not a folder: its own event says so
+        if (errno == ENOSPC) {
+            refused_.insert(folder);  // the kernel's limit: tried again when watches are freed
+        }
+        return false;  // else gone already, or not a folder: its own event says so
     }
+    refused_.erase(folder);
     folders_[wd] = folder;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
@@ -53,6 +70,77 @@ void TreeWatcher::WatchTree(const fs::path& folder) {
             WatchTree(it->path());
         }
     }
+    return true;
+}
+
+void TreeWatcher::WatchParent() {
+    const fs::path parent = root_.parent_path();
+    if (parent_ < 0 && !parent.empty() && parent != root_) {
+        parent_ = inotify_add_watch(fd_, parent.c_str(), kParentEvents);
+    }
+}
+
+// The root went away: what is watched under it is not the tree any more, wherever it now is.
+void TreeWatcher::ForgetTree() {
+    for (const auto& [wd, folder] : folders_) {
+        inotify_rm_watch(fd_, wd);
+    }
+    folders_.clear();
+    refused_.clear();
+    rootGone_ = true;
+}
+
+bool TreeWatcher::RootBack(Clock::time_point now) {
+    if (!WatchTree(root_) && !refused_.count(root_)) {
+        return false;
+    }
+    rootGone_ = false;
+    batch_.rescan = true;  // every folder in it is new to the watch
+    Note(root_.string(), now);
+    return true;
+}
+
+void TreeWatcher::RetryRefused(Clock::time_point now) {
+    const std::set<fs::path> refused = refused_;
+    for (const fs::path& folder : refused) {
+        std::error_code error;
+        if (!fs::is_directory(fs::symlink_status(folder, error))) {
+            refused_.erase(folder);  // gone meanwhile
+        } else if (WatchTree(folder)) {
+            Note(folder.string(), now);  // what changed while it was not watched
+        } else if (refused_.count(folder)) {
+            break;  // still no watch to spare
+        }
+    }
+}
+
+void TreeWatcher::Rewatch(Clock::time_point now) {
+    WatchParent();
+    if (WatchTree(root_) || refused_.count(root_)) {
+        rootGone_ = false;
+    }
+    RetryRefused(now);
+    lastRetry_ = now;
+}
+
+std::string TreeWatcher::Trouble() const {
+    if (rootGone_) {
+        return root_.string() + " is gone: it is watched again as soon as it is back";
+    }
+    if (refused_.empty()) {
+        return "";
+    }
+    const unsigned long limit = WatchLimit();
+    const std::string count = std::to_string(refused_.size());
+    return (refused_.size() == 1 ? "1 folder is" : count + " folders are") + " not watched (" +
+           refused_.begin()->string() + (refused_.size() == 1 ? "" : " among them") +
+           "): the kernel's limit of inotify watches" +
+           (limit > 0 ? " (fs.inotify.max_user_watches = " + std::to_string(limit) + ")" : "") +
+           " is reached, so changes there show on F5 only. Raise it (sudo sysctl "
+           "fs.inotify.max_user_watches=" +
+           std::to_string(limit > 0 ? 2 * limit : 524288) +
+           ", and in /etc/sysctl.d/ to keep it) or close programs that watch many folders; "
+           "they are tried again as watches are freed";
 }
 
 void TreeWatcher::Note(const std::string& path, Clock::time_point now) {
@@ -83,11 +171,20 @@ bool TreeWatcher::Poll(Clock::time_point now) {
                 counted = true;
                 continue;
             }
+            if (event.wd == parent_) {
+                if (event.mask & IN_IGNORED) {
+                    parent_ = -1;  // tried again every kRetry
+                } else if (rootGone_ && (event.mask & IN_ISDIR) && name == root_.filename()) {
+                    counted = RootBack(now) || counted;  // made again, or moved back
+                }
+                continue;
+            }
             const auto folder = folders_.find(event.wd);
             if (event.mask & IN_IGNORED) {
                 if (folder != folders_.end()) {
                     folders_.erase(folder);
                 }
+                RetryRefused(now);  // a watch is free
                 continue;
             }
             if (folder == folders_.end()) {
@@ -96,6 +193,9 @@ bool TreeWatcher::Poll(Clock::time_point now) {
             if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {
                 Note(folder->second.string(), now);
                 counted = true;
+                if (folder->second == root_) {
+                    ForgetTree();
+                }
                 continue;
             }
             if (IsEditorFile(name)) {
@@ -109,6 +209,15 @@ bool TreeWatcher::Poll(Clock::time_point now) {
             Note(path.string(), now);
             counted = true;
         }
+    }
+    // Without an event: a root that came back where its parent went too, watches others freed.
+    if ((rootGone_ || parent_ < 0 || !refused_.empty()) && now - lastRetry_ >= kRetry) {
+        lastRetry_ = now;
+        WatchParent();
+        if (rootGone_) {
+            counted = RootBack(now) || counted;
+        }
+        RetryRefused(now);
     }
     return counted;
 }

@@ -19,14 +19,22 @@ struct ChangeBatch {
 // files written and closed, created, deleted, moved in and out, their modes changed. Editor
 // files (IsEditorFile) change nothing. Reading costs no CPU until there are events: the owner
 // polls descriptor(), or calls Poll from its frame loop.
+//
+// A root deleted or moved away and made again (rm -rf, then cp -a) is watched again as soon as it
+// is back, and everything under it counts as changed. A folder the kernel refuses to watch for
+// want of watches (fs.inotify.max_user_watches) is kept aside, said by Trouble, and tried again
+// whenever one of this watcher's watches is freed, every few seconds, and on Rewatch.
 class TreeWatcher {
 public:
     using Clock = std::chrono::steady_clock;
     // How long the tree must be quiet before a batch is handed out.
     static constexpr std::chrono::milliseconds kQuiet{100};
+    // How often a root that is gone, and folders refused, are tried again without an event.
+    static constexpr std::chrono::seconds kRetry{2};
 
     // Watches root (a link to a folder is followed) and every folder under it. Throws
-    // std::system_error when inotify cannot be started or root cannot be watched.
+    // std::system_error when inotify cannot be started or root cannot be watched (but for the
+    // kernel's limit of watches, which Trouble says).
     explicit TreeWatcher(const std::filesystem::path& root);
     ~TreeWatcher();
     TreeWatcher(const TreeWatcher&) = delete;
@@ -44,13 +52,35 @@ public:
     // Whether changes are waiting to settle.
     bool Pending() const { return pending_; }
 
+    // Watches every folder of the tree again (F5): the root made again, folders the kernel
+    // refused. What changed there meanwhile is the caller's to load.
+    void Rewatch(Clock::time_point now = Clock::now());
+
+    // The folders the kernel refused to watch, as they were found.
+    const std::set<std::filesystem::path>& Unwatched() const { return refused_; }
+
+    // One line on what keeps part of the tree unwatched and what to do about it; empty when the
+    // whole tree is watched.
+    std::string Trouble() const;
+
 private:
-    void WatchTree(const std::filesystem::path& folder);
+    // Watches folder and every folder under it; those the kernel refuses for want of watches go
+    // to refused_. Returns whether folder itself is watched.
+    bool WatchTree(const std::filesystem::path& folder);
+    void WatchParent();
+    void ForgetTree();
+    // Watches the root again if it is there; returns whether it is back.
+    bool RootBack(Clock::time_point now);
+    void RetryRefused(Clock::time_point now);
     void Note(const std::string& path, Clock::time_point now);
 
     int fd_ = -1;
     std::filesystem::path root_;
     std::map<int, std::filesystem::path> folders_;  // by watch descriptor
+    int parent_ = -1;  // the folder that holds root, for root coming back
+    bool rootGone_ = false;
+    std::set<std::filesystem::path> refused_;
+    Clock::time_point lastRetry_;
     ChangeBatch batch_;
     bool pending_ = false;
     Clock::time_point last_;

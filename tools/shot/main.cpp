@@ -1,6 +1,8 @@
 // vaelmoor-shot: draws scenes of an asset tree into PNG files with the game's own drawing code.
+#include <algorithm>
 #include <exception>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -19,8 +21,9 @@ constexpr char kUsage[] =
     "       vaelmoor-shot ASSETS_DIR --all DIR [--mouse X,Y]\n"
     "Draws a scene of the asset tree as the game shows it in its 1280 x 720 window, with the\n"
     "hover state a mouse at X,Y gives (default: no button hovered). --all draws every scene\n"
-    "into DIR/<scene id, / made _>.png and prints each file written. Needs a display for\n"
-    "OpenGL (on a headless machine: xvfb-run -a vaelmoor-shot ...); plays no sound.\n"
+    "into DIR/<scene id, / made _>.png (with -2, -3, ... before .png where two ids make one\n"
+    "name) and prints each file written. Needs a display for OpenGL (on a headless machine:\n"
+    "xvfb-run -a vaelmoor-shot ...); plays no sound.\n"
     "Exit status: 0 drawn, 1 a scene could not be drawn, 2 bad usage.\n";
 
 int Usage(const std::string& complaint) {
@@ -44,6 +47,19 @@ bool Save(const sf::Image& image, const fs::path& path) {
     }
     std::cerr << "vaelmoor-shot: cannot write " << path.string() << '\n';
     return false;
+}
+
+// Each scene whose picture cannot have the name its id makes, as another scene's has it.
+void SayRenamed(const std::map<AssetId, std::string>& names) {
+    for (const auto& [id, name] : names) {
+        std::string made = id;
+        std::replace(made.begin(), made.end(), '/', '_');
+        made += ".png";
+        if (name != made) {
+            std::cerr << "vaelmoor-shot: " << id << " would be drawn into " << made
+                      << ", as another scene is: it goes to " << name << " instead\n";
+        }
+    }
 }
 
 }  // namespace
@@ -96,12 +112,15 @@ int main(int argc, char** argv) {
             std::cerr << '\n';
             return 1;
         }
+        std::map<AssetId, std::string> names;
         if (!allDir.empty()) {
             fs::create_directories(allDir);
+            names = SceneImageNames(ids);
+            SayRenamed(names);
         }
         for (const std::string& id : ids) {
             const fs::path out =
-                allDir.empty() ? fs::path(operands[2]) : fs::path(allDir) / SceneImageName(id);
+                allDir.empty() ? fs::path(operands[2]) : fs::path(allDir) / names.at(id);
             try {
                 if (!Save(DrawSceneImage(app, id, mouse), out)) {
                     status = 1;

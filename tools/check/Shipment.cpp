@@ -1,0 +1,170 @@
+#include "tools/check/Shipment.hpp"
+
+#include <set>
+#include <system_error>
+
+#include "assets/Settings.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The kind folders, relative to the tree, from the settings' folder values ("Sprites/").
+std::set<std::string> KindFolders() {
+    std::set<std::string> kinds;
+    for (const auto& [key, value] : DefaultSettings()) {
+        const std::string suffix = "Dir";
+        if (key.size() > suffix.size() &&
+            key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            std::string folder = fs::path(value).lexically_normal().generic_string();
+            while (!folder.empty() && folder.back() == '/') {
+                folder.pop_back();
+            }
+            kinds.insert(folder);
+        }
+    }
+    return kinds;
+}
+
+// Whether path lies in folder (both canonical).
+bool IsUnder(const fs::path& path, const fs::path& folder) {
+    const fs::path relative = path.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+std::string LinkText(const fs::path& link) {
+    std::error_code error;
+    const fs::path target = fs::read_symlink(link, error);
+    return error ? "?" : target.string();
+}
+
+class Planner {
+public:
+    explicit Planner(const fs::path& root) : root_(root), kinds_(KindFolders()) {
+        std::error_code error;
+        canonicalRoot_ = fs::canonical(root, error);
+        if (error) {
+            canonicalRoot_ = fs::absolute(root).lexically_normal();
+        }
+    }
+
+    Shipment Run() {
+        Visit(root_, "", false);
+        return std::move(shipment_);
+    }
+
+private:
+    void Add(const std::string& relative, Severity severity, const char* rule,
+             std::string message) {
+        shipment_.findings.push_back(
+            {(root_ / relative).string(), 1, 1, severity, std::move(message), rule});
+    }
+
+    void Visit(const fs::path& folder, const std::string& relative, bool inKind) {
+        std::error_code error;
+        fs::directory_iterator it(folder, error);
+        for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            const std::string path = relative.empty() ? name : relative + "/" + name;
+            const bool kindFolder = !inKind && kinds_.count(path) > 0;
+            std::error_code ignored;
+            const fs::file_status own = it->symlink_status(ignored);
+            if (fs::is_symlink(own)) {
+                Link(it->path(), path, inKind, kindFolder);
+            } else if (fs::is_directory(own)) {
+                shipment_.folders.push_back(path);
+                Visit(it->path(), path, inKind || kindFolder);
+            } else if (fs::is_regular_file(own)) {
+                shipment_.files.push_back({path, it->path()});
+            } else if (!inKind) {
+                Add(path, Severity::kWarning, "special-file",
+                    "not a file or a folder (a FIFO, a device or a socket): the packages leave "
+                    "it out");
+            }
+        }
+        if (error) {
+            shipment_.unread.push_back(relative.empty() ? "." : relative);
+            if (!inKind) {
+                Add(relative, Severity::kError, "unreadable-folder",
+                    "cannot be read (" + error.message() + "): the packages cannot carry it");
+            }
+        }
+    }
+
+    void Link(const fs::path& link, const std::string& path, bool inKind, bool kindFolder) {
+        std::error_code error;
+        const fs::file_status target = fs::status(link, error);
+        if (fs::is_directory(target)) {
+            if (kindFolder) {
+                // The game walks a kind folder through a link as it walks it in place.
+                shipment_.folders.push_back(path);
+                Visit(link, path, true);
+            } else {
+                Add(path, Severity::kWarning, "folder-link",
+                    "a link to a folder (" + LinkText(link) +
+                        "): the game does not enter it, and the packages leave it out");
+            }
+            return;
+        }
+        if (!fs::is_regular_file(target)) {
+            if (!inKind) {
+                Add(path, Severity::kWarning, "broken-link",
+                    "a link that leads nowhere or to no file (" + LinkText(link) +
+                        "): the packages leave it out");
+            }
+            return;
+        }
+        const fs::path real = fs::canonical(link, error);
+        const bool inside = !error && IsUnder(real, canonicalRoot_);
+        if (inside) {
+            shipment_.files.push_back({path, link});
+        } else if (!inKind) {
+            Add(path, Severity::kError, "link-outside",
+                "a link out of the tree (to " + LinkText(link) +
+                    ") outside the kind folders: the game never reads it, and the packages "
+                    "carry nothing from outside the tree but what links in kind folders lead "
+                    "to; copy the file in");
+        } else if ((target.permissions() & fs::perms::others_read) == fs::perms::none) {
+            Add(path, Severity::kError, "link-unreadable",
+                "a link to " + real.string() +
+                    ", outside the tree, which not everyone may read: the packages would give "
+                    "it to every player, readable by all; copy in what you mean to ship");
+        } else {
+            shipment_.files.push_back({path, link});
+        }
+    }
+
+    const fs::path root_;
+    const std::set<std::string> kinds_;
+    fs::path canonicalRoot_;
+    Shipment shipment_;
+};
+
+}  // namespace
+
+Shipment PlanShipment(const fs::path& root) {
+    return Planner(root).Run();
+}
+
+bool Shippable(const Shipment& shipment) {
+    return shipment.unread.empty() && CountSeverity(shipment.findings, Severity::kError) == 0;
+}
+
+std::string CopyShipment(const Shipment& shipment, const fs::path& to) {
+    std::error_code error;
+    if (!fs::create_directory(to, error) || error) {
+        return "cannot make " + to.string() + (error ? ": " + error.message() : ": it exists");
+    }
+    for (const std::string& folder : shipment.folders) {
+        if (fs::create_directory(to / folder, error); error) {
+            return "cannot make " + (to / folder).string() + ": " + error.message();
+        }
+    }
+    for (const ShippedFile& file : shipment.files) {
+        // Following a link: its content, under its own name.
+        if (fs::copy_file(file.from, to / file.path, error); error) {
+            return "cannot copy " + file.from.string() + ": " + error.message();
+        }
+    }
+    return "";
+}
