@@ -71,7 +71,7 @@ TEST(LoadTextures, AFailedLaterFileKeepsTheEarlierImage) {
 
 // Each link loads what it leads to, under its own name: inside the tree or outside it, through a
 // chain of links. One that leads nowhere, or round a loop, fails as a bad file and is reported;
-// a link to a folder is an entry that loads nothing, as the folder is.
+// a link to a folder is an entry that loads nothing, reported in SFML's words as the folder is.
 TEST(LoadTextures, ALinkLoadsWhatItLeadsToUnderItsOwnName) {
     TempDir dir;
     const fs::path root = dir / "Assets";
@@ -89,7 +89,7 @@ TEST(LoadTextures, ALinkLoadsWhatItLeadsToUnderItsOwnName) {
         {"dangling.png", "nowhere.png", {0, 0}, true},
         {"loop_a.png", "loop_b.png", {0, 0}, true},
         {"loop_b.png", "loop_a.png", {0, 0}, true},
-        {"up", "..", {0, 0}, false},
+        {"up", "..", {0, 0}, true},
     };
     for (const auto& c : cases) {
         fs::create_symlink(c.target, root / "Sprites" / c.link);
