@@ -4,8 +4,8 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Err.hpp>
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <new>
 
 #include "assets/Files.hpp"
@@ -108,13 +108,18 @@ ImageStep DecodeImageAlone(DecodedImage& image, const std::string& path, unsigne
         image.failure = Failure(LoadFailure::Kind::kRefused, refusal);
         return ImageStep::kDone;
     }
-    admit(SaturatingMul(SaturatingMul(header.width, header.height), 4));
+    // What decoding holds: the pixels, and for HDR the decoder's floats (16 bytes a pixel) on
+    // the way to them, so that workers do not decode two large ones at once.
+    const std::uint64_t bytesPerPixel = header.format == "HDR" ? 20 : 4;
+    admit(SaturatingMul(SaturatingMul(header.width, header.height), bytesPerPixel));
     if (header.format != "PNG") {
         return ImageStep::kNeedsSfml;
     }
+    std::string bytes(static_cast<std::size_t>(header.fileSize), '\0');
     file.clear();
     file.seekg(0);
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
     PngDecode png = DecodePng(bytes);
     switch (png.outcome) {
         case PngDecode::Outcome::kDecoded:

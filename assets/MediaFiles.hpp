@@ -12,9 +12,9 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "assets/AssetKinds.hpp"
 
@@ -54,13 +54,11 @@ unsigned LargestTextureSize();
 struct DecodedImage {
     sf::Vector2u size;
     std::optional<LoadFailure> failure;
-    // The pixels: RGBA, row by row, in one of the two (PNG files are decoded into the vector).
+    // The pixels: RGBA, row by row, in one of the two (PNG files are decoded into the array).
     sf::Image image;
-    std::vector<std::uint8_t> pixels;
+    std::unique_ptr<std::uint8_t[]> pixels;
 
-    const std::uint8_t* Pixels() const {
-        return pixels.empty() ? image.getPixelsPtr() : pixels.data();
-    }
+    const std::uint8_t* Pixels() const { return pixels ? pixels.get() : image.getPixelsPtr(); }
 };
 
 // Decodes the image file at path as the game does, judged against textures of maxTextureSize.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 // The rules of the walk below are those of stb_image 2.16 (SFML 2.5.1) and 2.28 (SFML 2.6.2),
 // which agree on everything a file can reach here but a few refusals, which both refuse.
@@ -379,9 +380,50 @@ unsigned LowSample(const std::uint8_t* row, std::size_t s, unsigned depth) {
 // a tRNS colour becomes transparent, palette indices become their colours.
 void ToRgba(const Chunks& c, const std::uint8_t* row, std::size_t count, std::uint8_t* out,
             std::size_t stride) {
+    // The common forms first, each in a loop of its own.
+    if (c.palette) {
+        for (std::size_t i = 0; i < count; ++i, out += stride) {
+            const unsigned index = c.depth == 8 ? row[i] : LowSample(row, i, c.depth);
+            std::memcpy(out, &c.colours[std::size_t{index} * 4], 4);
+        }
+        return;
+    }
+    if (c.depth == 8 && !c.transparent) {
+        switch (c.color) {
+            case 6:
+                if (stride == 4) {
+                    std::memcpy(out, row, count * 4);
+                    return;
+                }
+                for (std::size_t i = 0; i < count; ++i, out += stride, row += 4) {
+                    std::memcpy(out, row, 4);
+                }
+                return;
+            case 2:
+                for (std::size_t i = 0; i < count; ++i, out += stride, row += 3) {
+                    out[0] = row[0];
+                    out[1] = row[1];
+                    out[2] = row[2];
+                    out[3] = 255;
+                }
+                return;
+            case 4:
+                for (std::size_t i = 0; i < count; ++i, out += stride, row += 2) {
+                    out[0] = out[1] = out[2] = row[0];
+                    out[3] = row[1];
+                }
+                return;
+            default:  // 0
+                for (std::size_t i = 0; i < count; ++i, out += stride) {
+                    out[0] = out[1] = out[2] = row[i];
+                    out[3] = 255;
+                }
+                return;
+        }
+    }
     const unsigned n = c.channels;
     const bool wide = c.depth == 16;
-    // Sample k of pixel i, in 8 bits and, for the tRNS test, as stored.
+    // Sample k of pixel i in 8 bits, and as stored, for the tRNS test of 16-bit samples.
     auto sample = [&](std::size_t i, unsigned k) -> unsigned {
         if (wide) {
             return row[(i * n + k) * 2];
@@ -389,22 +431,11 @@ void ToRgba(const Chunks& c, const std::uint8_t* row, std::size_t count, std::ui
         if (c.depth == 8) {
             return row[i * n + k];
         }
-        const unsigned value = LowSample(row, i * n + k, c.depth);
-        return c.palette ? value : static_cast<std::uint8_t>(value * kDepthScale[c.depth]);
+        return static_cast<std::uint8_t>(LowSample(row, i * n + k, c.depth) * kDepthScale[c.depth]);
     };
     auto stored16 = [&](std::size_t i, unsigned k) -> std::uint32_t {
         return static_cast<std::uint32_t>(row[(i * n + k) * 2]) << 8 | row[(i * n + k) * 2 + 1];
     };
-    if (c.palette) {
-        for (std::size_t i = 0; i < count; ++i, out += stride) {
-            std::memcpy(out, &c.colours[sample(i, 0) * 4], 4);
-        }
-        return;
-    }
-    if (c.color == 6 && c.depth == 8 && stride == 4) {
-        std::memcpy(out, row, count * 4);
-        return;
-    }
     for (std::size_t i = 0; i < count; ++i, out += stride) {
         switch (c.color) {
             case 0: {
@@ -495,7 +526,7 @@ PngDecode DecodePng(const std::string& bytes) {
     auto refuse = [&result](std::string reason) {
         result.outcome = Outcome::kRefused;
         result.reason = std::move(reason);
-        result.pixels = {};
+        result.pixels.reset();
         return std::move(result);
     };
     auto tooMuch = [&] {
@@ -519,7 +550,7 @@ PngDecode DecodePng(const std::string& bytes) {
             }
             if (status == Status::kEnded) {
                 result.outcome = Outcome::kLeaveToSfml;
-                result.pixels = {};
+                result.pixels.reset();
                 return std::move(result);
             }
             if (status == Status::kOk) {
@@ -527,7 +558,7 @@ PngDecode DecodePng(const std::string& bytes) {
             }
             if (status == Status::kNoMemory) {
                 result.outcome = Outcome::kNoMemory;
-                result.pixels = {};
+                result.pixels.reset();
                 return std::move(result);
             }
             if (status == Status::kCorrupt) {
@@ -537,30 +568,37 @@ PngDecode DecodePng(const std::string& bytes) {
         };
         result.width = chunks.width;
         result.height = chunks.height;
-        result.pixels.resize(std::size_t{chunks.width} * chunks.height * 4);
-        const std::size_t widest = rowBytes(chunks.width);
-        std::vector<std::uint8_t> rows(2 * (widest + 1));
+        // Every byte is written below: no need to clear them first.
+        result.pixels.reset(new std::uint8_t[std::size_t{chunks.width} * chunks.height * 4]);
+        // Rows are inflated some at a time: zlib's fast path wants room for a whole match.
+        const std::size_t widest = rowBytes(chunks.width) + 1;
+        const std::size_t batch = std::max<std::size_t>(1, (std::size_t{256} << 10) / widest);
+        // Row 0 is the row above the batch's first: zeros above a pass's first row.
+        std::vector<std::uint8_t> rows((batch + 1) * widest);
         const std::size_t step =
             std::max<std::size_t>(1, static_cast<std::size_t>(bitsPerPixel / 8));
         std::uint64_t read = 0;
         for (const Pass& pass : passes) {
-            const std::size_t size = rowBytes(pass.width);
-            std::uint8_t* current = rows.data();
-            std::uint8_t* prior = rows.data() + widest + 1;
-            std::fill(prior, prior + size + 1, 0);
-            for (std::uint32_t y = 0; y < pass.height; ++y) {
-                const Status status = inflater.Read(current, size + 1);
+            const std::size_t size = rowBytes(pass.width) + 1;  // the filter byte, then the row
+            std::fill(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(size), 0);
+            for (std::uint32_t y = 0; y < pass.height;) {
+                const auto count =
+                    static_cast<std::uint32_t>(std::min<std::size_t>(batch, pass.height - y));
+                const Status status = inflater.Read(rows.data() + size, size * count);
                 if (status != Status::kOk) {
                     return afterFault(status, read);
                 }
-                read += size + 1;
-                if (!Unfilter(current[0], current + 1, prior + 1, size, step)) {
-                    return afterFault(Status::kOk, read);  // the decoder's "invalid filter"
+                read += size * count;
+                for (std::uint32_t k = 1; k <= count; ++k, ++y) {
+                    std::uint8_t* row = rows.data() + k * size;
+                    if (!Unfilter(row[0], row + 1, row + 1 - size, size - 1, step)) {
+                        return afterFault(Status::kOk, read);  // the decoder's "invalid filter"
+                    }
+                    const std::size_t at =
+                        (std::size_t{pass.y0 + y * pass.dy} * chunks.width + pass.x0) * 4;
+                    ToRgba(chunks, row + 1, pass.width, result.pixels.get() + at, pass.dx * 4);
                 }
-                const std::size_t at =
-                    (std::size_t{pass.y0 + y * pass.dy} * chunks.width + pass.x0) * 4;
-                ToRgba(chunks, current + 1, pass.width, result.pixels.data() + at, pass.dx * 4);
-                std::swap(current, prior);
+                std::copy_n(rows.data() + count * size, size, rows.data());
             }
         }
         // The decoder drops what follows the pixels, but inflates all of it first.
@@ -578,7 +616,7 @@ PngDecode DecodePng(const std::string& bytes) {
         // Ended, or cut short after the pixels: they are all there.
     } catch (const std::bad_alloc&) {
         result.outcome = Outcome::kNoMemory;
-        result.pixels = {};
+        result.pixels.reset();
         return result;
     }
     result.outcome = Outcome::kDecoded;

@@ -24,8 +24,8 @@
 //   offset into its read buffer.
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 struct PngDecode {
     enum class Outcome {
@@ -38,7 +38,7 @@ struct PngDecode {
     std::string reason;
     unsigned width = 0;
     unsigned height = 0;
-    std::vector<std::uint8_t> pixels;
+    std::unique_ptr<std::uint8_t[]> pixels;
 };
 
 // Decodes the whole file in bytes, which starts with the PNG signature.
