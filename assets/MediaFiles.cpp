@@ -112,7 +112,9 @@ ImageStep DecodeImageAlone(DecodedImage& image, const std::string& path, unsigne
     // the way to them, so that workers do not decode two large ones at once.
     const std::uint64_t bytesPerPixel = header.format == "HDR" ? 20 : 4;
     admit(SaturatingMul(SaturatingMul(header.width, header.height), bytesPerPixel));
-    if (header.format != "PNG") {
+    // Any file with the signature: a PNG whose header is not read here is still the game's to
+    // decode, for SFML's decoder would inflate all of its data first.
+    if (header.format != "PNG" && !header.pngSignature) {
         return ImageStep::kNeedsSfml;
     }
     std::string bytes(static_cast<std::size_t>(header.fileSize), '\0');

@@ -30,10 +30,12 @@ ImageHeader Recognised(const char* format, std::uint64_t width, std::uint64_t he
 // Deflate codes at most 258 bytes in a length and a distance code of a bit each: no file can
 // hold a PNG's pixels in fewer than an 1032nd of their bytes, after its signature, header and
 // first chunk's head.
+// Apple's files put a chunk of their own (CgBI) before the header.
 ImageHeader ReadPng(HeaderBytes& bytes) {
-    const std::uint64_t width = bytes.Be32(16), height = bytes.Be32(20);
-    const unsigned depth = bytes.U8(24), color = bytes.U8(25);
-    if (!bytes.Is(12, "IHDR") || !bytes.Whole()) {
+    const std::uint64_t at = bytes.Is(12, "CgBI") ? 12 + 12 + std::uint64_t{bytes.Be32(8)} : 8;
+    const std::uint64_t width = bytes.Be32(at + 8), height = bytes.Be32(at + 12);
+    const unsigned depth = bytes.U8(at + 16), color = bytes.U8(at + 17);
+    if (!bytes.Is(at + 4, "IHDR") || !bytes.Whole()) {
         return {};
     }
     const unsigned samples = color == 2 ? 3 : color == 4 ? 2 : color == 6 ? 4 : 1;
@@ -370,6 +372,7 @@ ImageHeader ReadImageHeader(std::istream& in) {
         header = ReadTga(bytes);
     }
     header.fileSize = bytes.size();
+    header.pngSignature = bytes.Is(0, "\x89PNG\r\n\x1A\n");
     return header;
 }
 

@@ -22,6 +22,7 @@ struct ImageHeader {
     // A progressive JPEG: the most scans that any one of its components takes part in. The
     // decoder visits every block of a scan's components, however few bytes the scan holds.
     std::uint64_t scans = 0;
+    bool pngSignature = false;  // the file starts as a PNG does, whatever follows
 };
 
 // The most scans of one component a progressive JPEG can need: one for each of the 14 bits

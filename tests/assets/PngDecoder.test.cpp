@@ -349,7 +349,9 @@ TEST_F(PngDecoderTest, EveryFormDecodesToSfmlsPixels) {
     });
     for (const Spec& spec : specs) {
         SCOPED_TRACE(spec.name);
-        const std::string path = Write(Png(spec));
+        const Bytes png = Png(spec);
+        EXPECT_EQ(DecodePng(png).outcome, PngDecode::Outcome::kDecoded) << "not left to SFML";
+        const std::string path = Write(png);
         ExpectSamePixels(DecodeImageFile(path, 16384), DecodedBySfml(path));
     }
 }
@@ -455,6 +457,15 @@ TEST_F(PngDecoderTest, DataPastItsPixelsOrBrokenIsRefusedAtTheCostOfTheHeader) {
         {"1 x 1 inflating to 256 MiB", bomb,
          "its PNG header claims 1 x 1 pixels, whose image data takes 5 bytes; the file's "
          "inflates to more than 65541"},
+        {"Apple's CgBI, inflating to 64 MiB",
+         [&zeros] {
+             Spec apple;
+             apple.width = 1;
+             apple.height = 1;
+             apple.headerless = true;
+             return Png(apple, Deflate(zeros, true, Z_BEST_SPEED));
+         }(),
+         "its PNG header claims 1 x 1 pixels, whose image data takes 5 bytes"},
         {"an eighth past its pixels and 64 KiB more",
          Png(wide, Deflate(raw + Bytes(raw.size() / 8 + (64 << 10) + 1, '\0'), false)),
          "its PNG header claims 1000 x 100 pixels, whose image data takes 400100 bytes; the "
