@@ -58,7 +58,8 @@ class JpegBits {
 public:
     void Put(std::uint32_t value, int count) {
         for (int i = count - 1; i >= 0; --i) {
-            byte_ = static_cast<unsigned char>(byte_ << 1 | ((value >> i) & 1u));
+            byte_ = static_cast<unsigned char>(static_cast<unsigned>(byte_) << 1u |
+                                               ((value >> i) & 1u));
             if (++filled_ == 8) {
                 bytes_ += static_cast<char>(byte_);
                 if (byte_ == 0xFF) {
