@@ -2,12 +2,13 @@
 
 // One media file read with the game's checks, for the loaders and for every tool that reads
 // media as the game does (the checker, the loading screen, the package icon, the tour). A file
-// whose header shows it cannot work (an image larger than the largest texture, or whose file is
-// far shorter than its pixels need even compressed; a PNG whose data inflates far past what its
-// pixels need; a sound OpenAL cannot play, or a track whose second of samples memory cannot hold)
-// is refused before it is decoded, at the cost of its header. What SFML itself cannot read fails
-// with SFML's own reason. Either way the failure is a value; it is written in SFML's own words
-// only where it is printed.
+// that cannot work, or would cost far more than it holds, is refused at the cost of its header,
+// before SFML decodes it: an image larger than the largest texture, or whose file is far shorter
+// than its pixels need even compressed, a progressive JPEG of more scans than can refine it, a
+// PNG whose data inflates far past its pixels (PNG files are decoded here, within what the
+// header allows); a sound OpenAL cannot play, a track whose second of samples memory cannot
+// hold. What SFML itself cannot read fails with SFML's own reason. Either way the failure is a
+// value; it is written in SFML's own words only where it is printed.
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Vector2.hpp>
