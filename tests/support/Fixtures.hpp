@@ -41,4 +41,8 @@ void MakeKindFolders(const std::filesystem::path& assetRoot);
 // The default settings, with ExecLocation the program path exe: its Assets folder is beside it.
 Settings SettingsFor(const std::filesystem::path& exe);
 
+// The process's peak resident memory since the last ResetPeakMemory, in KiB (Linux).
+long PeakMemoryKiB();
+void ResetPeakMemory();
+
 }  // namespace testing_support
