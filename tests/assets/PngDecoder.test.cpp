@@ -352,7 +352,16 @@ TEST_F(PngDecoderTest, EveryFormDecodesToSfmlsPixels) {
         const Bytes png = Png(spec);
         EXPECT_EQ(DecodePng(png).outcome, PngDecode::Outcome::kDecoded) << "not left to SFML";
         const std::string path = Write(png);
-        ExpectSamePixels(DecodeImageFile(path, 16384), DecodedBySfml(path));
+        const DecodedImage ours = DecodeImageFile(path, 16384);
+        const Sfml sfml = DecodedBySfml(path);
+        if (spec.headerless && !sfml.ok) {
+            // SFML 2.6's decoder reads past the end of a raw deflate stream, which has no
+            // checksum after it, and fails on about a third of them; 2.5's decodes them all, as
+            // the game does.
+            EXPECT_FALSE(ours.failure);
+            continue;
+        }
+        ExpectSamePixels(ours, sfml);
     }
 }
 
