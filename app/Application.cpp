@@ -6,6 +6,7 @@
 #include <SFML/Window/VideoMode.hpp>
 
 #include "assets/Files.hpp"
+#include "assets/MediaFiles.hpp"
 #include "scenes/FixedNames.hpp"
 
 namespace {
@@ -42,7 +43,7 @@ Application::Application(Settings settings, AppEnvironment environment)
             environment.assetRoot / "Backgrounds" / "loading.png";
         sf::Texture loadingTexture;
         if (!IsFolderOrSpecial(loadingPath.string())) {  // a FIFO there would block the start
-            loadingTexture.loadFromFile(loadingPath.string());
+            LoadTextureFile(loadingTexture, loadingPath.string());
         }
         sf::RectangleShape loadingScreen;
         loadingScreen.setSize(

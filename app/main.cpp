@@ -5,6 +5,7 @@
 
 #include "app/Application.hpp"
 #include "app/Display.hpp"
+#include "app/HugePageHeap.hpp"
 #include "app/StopSignals.hpp"
 #include "assets/Settings.hpp"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     Settings settings = DefaultSettings();
     settings["ExecLocation"] = argc > 0 && argv[0] != nullptr ? argv[0] : "";
     CatchStopSignals();
+    UseHugePagesForTextures();
     try {
         if (const std::string why = WhyNoDisplay(); !why.empty()) {
             throw std::runtime_error(why);

@@ -5,10 +5,13 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "assets/AssetKinds.hpp"
 #include "assets/AssetWalk.hpp"
 #include "assets/Settings.hpp"
 #include "scenes/Scene.hpp"
@@ -39,11 +42,11 @@ public:
     AssetStore(const AssetStore&) = delete;
     AssetStore& operator=(const AssetStore&) = delete;
 
-    // Loads every kind from the folder "Assets" beside settings.at("ExecLocation"): sprites and
-    // backgrounds, sounds, music, fonts, texts, and scenes last (they copy texts). Reads settings
-    // only with at(), so a missing key throws std::out_of_range. A missing kind folder throws
-    // std::filesystem::filesystem_error, a bad scene file SceneFileError; what was loaded before
-    // stays.
+    // Loads every kind from the folder "Assets" beside settings.at("ExecLocation"), the folders of
+    // kKindFolders in its order: sprites and backgrounds, sounds, music, fonts, texts, and scenes
+    // last (they copy texts). Reads settings only with at(), so a missing key throws
+    // std::out_of_range. A missing kind folder throws std::filesystem::filesystem_error, a bad
+    // scene file SceneFileError; what was loaded before stays.
     void LoadAll(const Settings& settings);
 
     // The same from the asset root given; the folder keys are read as above. Without audio no
@@ -60,8 +63,9 @@ public:
     std::unordered_map<AssetId, Scene> scenes;
 
 private:
-    // LoadTextures over the sprites folder, then over the backgrounds folder.
-    void LoadSpritesAndBackgrounds(const std::filesystem::path& root, const Settings& settings);
+    // Walks folders 0 to count - 1 (WalkAndLoad) and loads their entries as kind.
+    void LoadKind(AssetKind kind, const std::filesystem::path& root, std::size_t count,
+                  const std::function<std::filesystem::path(std::size_t)>& folder);
 };
 
 // The asset root for a program path: its folder, then "Assets".

@@ -1,6 +1,7 @@
 #include "assets/AssetWalk.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -70,4 +71,33 @@ WalkedFolder WalkEntries(const fs::path& root, const fs::path& folder) {
         walked.error = std::current_exception();
     }
     return walked;
+}
+
+std::vector<AssetEntry> WalkAndLoad(
+    const fs::path& root, std::size_t count, const std::function<fs::path(std::size_t)>& folder,
+    const std::function<void(const std::vector<AssetEntry>&)>& load) {
+    std::vector<AssetEntry> entries;
+    std::exception_ptr error;
+    for (std::size_t i = 0; i < count && !error; ++i) {
+        try {
+            WalkedFolder walked = WalkEntries(root, folder(i));
+            entries.insert(entries.end(), std::make_move_iterator(walked.entries.begin()),
+                           std::make_move_iterator(walked.entries.end()));
+            error = walked.error;
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+    load(entries);
+    if (error) {
+        std::rethrow_exception(error);
+    }
+    return entries;
+}
+
+std::vector<AssetEntry> WalkAndLoad(
+    const fs::path& root, const fs::path& folder,
+    const std::function<void(const std::vector<AssetEntry>&)>& load) {
+    return WalkAndLoad(
+        root, 1, [&folder](std::size_t) { return folder; }, load);
 }

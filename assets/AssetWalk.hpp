@@ -44,3 +44,17 @@ struct WalkedFolder {
 
 // WalkAssetFolder over root / folder, its entries collected.
 WalkedFolder WalkEntries(const std::filesystem::path& root, const std::filesystem::path& folder);
+
+// What every loader does: walks folders 0 to count - 1 in turn (folder(i) names each, and may
+// throw, as a missing settings key does), stopping at the first that fails, hands load every
+// entry walked, in walk order, then rethrows what stopped the walk. The store is then left as
+// walking and loading one entry at a time would leave it. Returns the entries of a walk that did
+// not fail.
+std::vector<AssetEntry> WalkAndLoad(
+    const std::filesystem::path& root, std::size_t count,
+    const std::function<std::filesystem::path(std::size_t)>& folder,
+    const std::function<void(const std::vector<AssetEntry>&)>& load);
+// The same over one folder.
+std::vector<AssetEntry> WalkAndLoad(
+    const std::filesystem::path& root, const std::filesystem::path& folder,
+    const std::function<void(const std::vector<AssetEntry>&)>& load);

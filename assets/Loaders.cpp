@@ -1,24 +1,24 @@
 #include "assets/Loaders.hpp"
 
 #include <SFML/Audio/InputSoundFile.hpp>
-#include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
 #include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <shared_mutex>
 #include <vector>
 
-#include "assets/ErrorCapture.hpp"
 #include "assets/Files.hpp"
-#include "assets/HeaderBytes.hpp"
-#include "assets/HugePageHeap.hpp"
-#include "assets/ImageHeaders.hpp"
-#include "assets/OrderedPipeline.hpp"
-#include "assets/SoundFileReaders.hpp"
-#include "assets/SoundHeaders.hpp"
+#include "assets/MediaFiles.hpp"
+#include "assets/internal/ErrorCapture.hpp"
+#include "assets/internal/HeldSamples.hpp"
+#include "assets/internal/ImageDecode.hpp"
+#include "assets/internal/OrderedPipeline.hpp"
+#include "assets/internal/SoundFileReaders.hpp"
+#include "assets/internal/SoundHeaders.hpp"
 
 namespace fs = std::filesystem;
 
@@ -32,54 +32,74 @@ constexpr std::uint64_t kImageBudget = 16u << 20;
 // Decoded samples the sound workers may hold ahead of the calling thread.
 constexpr std::uint64_t kSoundBudget = 16u << 20;
 
+TextureLoadHooks textureLoadHooks;
+
+// Runs the process's texture load hooks around one load.
+class TextureLoadScope {
+public:
+    TextureLoadScope() {
+        if (textureLoadHooks.begin != nullptr) {
+            textureLoadHooks.begin();
+        }
+    }
+    ~TextureLoadScope() {
+        if (textureLoadHooks.end != nullptr) {
+            textureLoadHooks.end();
+        }
+    }
+    TextureLoadScope(const TextureLoadScope&) = delete;
+    TextureLoadScope& operator=(const TextureLoadScope&) = delete;
+
+    static void AfterTexture() {
+        if (textureLoadHooks.afterTexture != nullptr) {
+            textureLoadHooks.afterTexture();
+        }
+    }
+};
+
 struct ImageSlot {
-    sf::Image image;
-    // kFailed: refused from its header, or out of memory; messages says so.
+    DecodedImage image;
+    // kFailed: image.failure says why. kLoadOnCaller: SFML's decoder fails on it (or the worker
+    // could not tell why): the calling thread loads it again, alone, for SFML's own words.
     enum class State { kSkipped, kDecoded, kLoadOnCaller, kFailed } state = State::kSkipped;
-    // What the decode said. A failed decode's words are dropped: the calling thread's load says
-    // them again.
-    std::string messages;
 };
 
 struct SoundSlot {
     enum class State { kFailed, kDecoded, kLoadOnCaller };
     State state = State::kFailed;
-    std::vector<sf::Int16> samples;
-    unsigned channels = 0;
-    unsigned sampleRate = 0;
+    HeldSamples samples;
+    std::optional<LoadFailure> failure;
+    // What SFML said while the worker opened and read the file.
     std::string messages;
 };
 
-// Why the load of an entry failed, where and as SFML reports its own failures: on its error
-// stream, which a worker's ErrorCapture collects for the calling thread to replay in walk order.
-// Written whole, unformatted: workers write at once, and formatting would set the stream's width.
-void Say(const std::string& line) {
+// A failure where and as SFML reports its own: on its error stream, whole, unformatted (a
+// formatted write would set the stream's width, which other threads' writes share).
+void Say(AssetKind kind, const std::string& path, const LoadFailure& failure) {
+    const std::string line = FailureLine(kind, path, failure);
     sf::err().write(line.data(), static_cast<std::streamsize>(line.size()));
     sf::err().flush();
 }
 
-void SayImageFailed(const std::string& path, const std::string& reason) {
-    Say("Failed to load image \"" + path + "\". Reason: " + reason + "\n");
+LoadFailure NoMemory() {
+    LoadFailure failure;
+    failure.kind = LoadFailure::Kind::kNoMemory;
+    failure.detail = "not enough memory";
+    return failure;
 }
 
-void SaySoundFailed(const std::string& path, const std::string& reason) {
-    Say("Failed to open sound file \"" + path + "\" (" + reason + ")\n");
-}
-
-// An allocation that fails while one file loads fails that file's load alone.
-constexpr char kNoMemory[] = "not enough memory";
-
-// The largest texture the OpenGL driver holds, asked on the thread that has the context. The
-// first time SFML answers, it takes its size lock, then its context lock; making a texture takes
-// them the other way round, asking the same question inside. So a texture is made first, and
-// the locks are only ever taken in the order SFML itself takes them.
-unsigned LargestTexture() {
-    sf::Texture first;
-    first.create(1, 1);
-    return sf::Texture::getMaximumSize();
+LoadFailure Refused(std::string why) {
+    LoadFailure failure;
+    failure.kind = LoadFailure::Kind::kRefused;
+    failure.detail = std::move(why);
+    return failure;
 }
 
 }  // namespace
+
+void SetTextureLoadHooks(const TextureLoadHooks& hooks) {
+    textureLoadHooks = hooks;
+}
 
 // Images are decoded on worker threads; textures are made on the calling thread, which owns the
 // OpenGL context, in walk order, while the workers decode what follows. That is
@@ -92,46 +112,45 @@ unsigned LargestTexture() {
 // part of loading one.
 void LoadTextureEntries(std::unordered_map<AssetId, sf::Texture>& textures,
                         const std::vector<AssetEntry>& entries) {
-    // The image decoder keeps the reason of its last failure in one global, which every decode
-    // writes (probing a PNG as a JPEG fails first): a reason read beside other decodes may be
-    // theirs. So a file that fails is loaded again on the calling thread with no decode running,
-    // and its message is exactly the one a lone load gives. Failures are rare; decodes share.
+    // SFML's image decoder keeps the reason of its last failure in one global, which every
+    // decode writes (probing a PNG as a JPEG fails first): a reason read beside other decodes may
+    // be theirs. So a file it fails on is loaded again on the calling thread with no decode
+    // running, and its message is exactly the one a lone load gives. Failures are rare; decodes
+    // share.
     std::shared_mutex decoding;
     ErrorCapture capture;
     // Asked once, here, before the workers start.
-    const unsigned maxTextureSize = entries.empty() ? 0 : LargestTexture();
-    const HugePageHeap hugePages;
+    const unsigned maxTextureSize = entries.empty() ? 0 : LargestTextureSize();
+    const TextureLoadScope hooks;
     using State = ImageSlot::State;
     RunOrdered<ImageSlot>(
         entries.size(), DecodeThreads(), kImageBudget,
         [&](std::size_t item, ImageSlot& slot, const Admit& admit) {
             const std::string& path = entries[item].path;
-            // A folder or FIFO fails like a bad file, but without handing it to SFML.
+            // SFML answers a folder at once, in its own words; a FIFO or device fails as a bad
+            // file does, but without handing it to SFML.
+            if (IsFolder(path)) {
+                slot.state = State::kLoadOnCaller;
+                return;
+            }
             slot.state = State::kSkipped;
             if (IsFolderOrSpecial(path)) {
                 return;
             }
-            ErrorCapture::CaptureInto(&slot.messages);
+            std::string dropped;  // a failed decode's words: the calling thread's load says them
+            ErrorCapture::CaptureInto(&dropped);
             try {
-                // What cannot become a texture fails at once, before the decoder allocates
-                // what the header claims.
-                ImageHeader header;
-                if (std::ifstream file(path, std::ios::binary); file) {
-                    header = ReadImageHeader(file);
-                }
-                if (const std::string refusal = ImageRefusal(header, maxTextureSize);
-                    !refusal.empty()) {
-                    SayImageFailed(path, refusal);
-                    slot.state = State::kFailed;
+                if (DecodeImageAlone(slot.image, path, maxTextureSize, admit) == ImageStep::kDone) {
+                    slot.state = slot.image.failure ? State::kFailed : State::kDecoded;
                 } else {
-                    admit(SaturatingMul(SaturatingMul(header.width, header.height), 4));
                     const std::shared_lock<std::shared_mutex> shared(decoding);
-                    slot.state =
-                        slot.image.loadFromFile(path) ? State::kDecoded : State::kLoadOnCaller;
+                    const bool loaded = slot.image.image.loadFromFile(path);
+                    slot.image.size = slot.image.image.getSize();
+                    slot.state = loaded ? State::kDecoded : State::kLoadOnCaller;
                 }
             } catch (const std::bad_alloc&) {
-                slot.image = sf::Image();
-                SayImageFailed(path, kNoMemory);
+                slot.image = DecodedImage();
+                slot.image.failure = NoMemory();
                 slot.state = State::kFailed;
             } catch (...) {
                 ErrorCapture::CaptureInto(nullptr);
@@ -141,51 +160,55 @@ void LoadTextureEntries(std::unordered_map<AssetId, sf::Texture>& textures,
         },
         [&](std::size_t item, ImageSlot& slot) {
             sf::Texture& texture = textures[entries[item].id];
+            const std::string& path = entries[item].path;
             try {
                 if (slot.state == State::kDecoded) {
-                    texture.loadFromImage(slot.image);
+                    // sf::Texture::loadFromImage's own steps.
+                    if (texture.create(slot.image.size.x, slot.image.size.y)) {
+                        texture.update(slot.image.Pixels());
+                    }
                 } else if (slot.state == State::kLoadOnCaller) {
                     const std::unique_lock<std::shared_mutex> alone(decoding);
-                    texture.loadFromFile(entries[item].path);
+                    texture.loadFromFile(path);
                 } else if (slot.state == State::kFailed) {
-                    capture.Replay(slot.messages);
+                    Say(AssetKind::kImage, path, *slot.image.failure);
                 }
             } catch (const std::bad_alloc&) {
-                SayImageFailed(entries[item].path, kNoMemory);
+                Say(AssetKind::kImage, path, NoMemory());
             }
-            HugePageHeap::Advise();
+            TextureLoadScope::AfterTexture();
         });
 }
 
 void LoadTextures(std::unordered_map<AssetId, sf::Texture>& textures, const fs::path& root,
                   const fs::path& folder) {
-    const WalkedFolder walked = WalkEntries(root, folder);
-    LoadTextureEntries(textures, walked.entries);
-    walked.RethrowError();
+    WalkAndLoad(root, folder, [&](const std::vector<AssetEntry>& entries) {
+        LoadTextureEntries(textures, entries);
+    });
 }
 
 void LoadFontEntries(std::unordered_map<AssetId, sf::Font>& fonts,
                      const std::vector<AssetEntry>& entries) {
     for (const AssetEntry& entry : entries) {
         sf::Font& font = fonts[entry.id];
-        if (IsFolderOrSpecial(entry.path)) {
+        if (IsFolderOrSpecial(entry.path) && !IsFolder(entry.path)) {
             font = sf::Font();  // as a failed load: no face, even over an earlier font
-        } else {
-            try {
-                font.loadFromFile(entry.path);
-            } catch (const std::bad_alloc&) {
-                font = sf::Font();
-                Say("Failed to load font \"" + entry.path + "\" (" + kNoMemory + ")\n");
-            }
+            continue;
+        }
+        try {
+            // A folder too: SFML answers it at once, in its own words.
+            font.loadFromFile(entry.path);
+        } catch (const std::bad_alloc&) {
+            font = sf::Font();
+            Say(AssetKind::kFont, entry.path, NoMemory());
         }
     }
 }
 
 void LoadFonts(std::unordered_map<AssetId, sf::Font>& fonts, const fs::path& root,
                const fs::path& folder) {
-    const WalkedFolder walked = WalkEntries(root, folder);
-    LoadFontEntries(fonts, walked.entries);
-    walked.RethrowError();
+    WalkAndLoad(root, folder,
+                [&](const std::vector<AssetEntry>& entries) { LoadFontEntries(fonts, entries); });
 }
 
 namespace {
@@ -208,26 +231,31 @@ void DecodeSound(const std::string& path, SoundSlot& slot, const Admit& admit) {
     }
     // In steps, so memory follows what the file holds, not what it claims.
     constexpr sf::Uint64 kStep = 1 << 20;
+    HeldSamples& held = slot.samples;
     sf::Uint64 read = 0;
-    slot.samples.clear();
     while (read < count) {
         const sf::Uint64 step = std::min(kStep, count - read);
         admit(step * sizeof(sf::Int16));
-        slot.samples.resize(static_cast<std::size_t>(read + step));
-        const sf::Uint64 got = file.read(slot.samples.data() + read, step);
+        std::vector<sf::Int16>& block = held.blocks.emplace_back(static_cast<std::size_t>(step));
+        const sf::Uint64 got = file.read(block.data(), step);
+        block.resize(static_cast<std::size_t>(got));
         read += got;
         if (got < step) {
             break;
         }
     }
-    slot.samples.resize(static_cast<std::size_t>(read));
     slot.state = State::kFailed;
     if (read == count) {
-        slot.channels = file.getChannelCount();
-        slot.sampleRate = file.getSampleRate();
+        held.count = count;
+        held.channels = file.getChannelCount();
+        held.sampleRate = file.getSampleRate();
         slot.state = State::kDecoded;
+    } else {
+        slot.samples = HeldSamples();
     }
 }
+
+}  // namespace
 
 // Sound files are decoded on worker threads and their samples handed to the buffers on the
 // calling thread, in walk order: sf::SoundBuffer::loadFromFile in two halves.
@@ -248,14 +276,15 @@ void LoadSoundBuffers(AudioStore& audio, const std::vector<AssetEntry>& entries)
             ErrorCapture::CaptureInto(&slot.messages);
             try {
                 // What OpenAL cannot play fails at once, before the file is opened.
-                if (const std::string refusal = SoundFileRefusal(path); !refusal.empty()) {
-                    SaySoundFailed(path, refusal);
+                if (const std::string refusal = SoundFileRefusal(path, AssetKind::kSound);
+                    !refusal.empty()) {
+                    slot.failure = Refused(refusal);
                 } else {
                     DecodeSound(path, slot, admit);
                 }
             } catch (const std::bad_alloc&) {
-                std::vector<sf::Int16>().swap(slot.samples);
-                SaySoundFailed(path, kNoMemory);
+                slot.samples = HeldSamples();
+                slot.failure = NoMemory();
                 slot.state = State::kFailed;
             } catch (...) {
                 ErrorCapture::CaptureInto(nullptr);
@@ -266,23 +295,26 @@ void LoadSoundBuffers(AudioStore& audio, const std::vector<AssetEntry>& entries)
         [&](std::size_t item, SoundSlot& slot) {
             audio.soundBuffers.emplace_back();
             sf::SoundBuffer& buffer = audio.soundBuffers.back();
+            const std::string& path = entries[item].path;
             try {
                 switch (slot.state) {
                     case State::kDecoded:
                         capture.Replay(slot.messages);
-                        buffer.loadFromSamples(slot.samples.data(), slot.samples.size(),
-                                               slot.channels, slot.sampleRate);
+                        LoadHeldSamples(buffer, slot.samples);
                         break;
                     case State::kLoadOnCaller:
-                        buffer.loadFromFile(entries[item].path);
+                        buffer.loadFromFile(path);
                         break;
                     case State::kFailed:
                         capture.Replay(slot.messages);
+                        if (slot.failure) {
+                            Say(AssetKind::kSound, path, *slot.failure);
+                        }
                         break;
                 }
             } catch (const std::bad_alloc&) {
                 buffer = sf::SoundBuffer();
-                SaySoundFailed(entries[item].path, kNoMemory);
+                Say(AssetKind::kSound, path, NoMemory());
             }
         });
 }
@@ -295,18 +327,16 @@ void BindSounds(AudioStore& audio, const std::vector<AssetEntry>& entries) {
     }
 }
 
-}  // namespace
-
 void LoadSoundEntries(AudioStore& audio, const std::vector<AssetEntry>& entries) {
     LoadSoundBuffers(audio, entries);
     BindSounds(audio, entries);
 }
 
 void LoadSounds(AudioStore& audio, const fs::path& root, const fs::path& folder) {
-    const WalkedFolder walked = WalkEntries(root, folder);
-    LoadSoundBuffers(audio, walked.entries);
-    walked.RethrowError();  // before binding, as a walk that stops does
-    BindSounds(audio, walked.entries);
+    // A walk that fails stops before the binding.
+    BindSounds(audio, WalkAndLoad(root, folder, [&](const std::vector<AssetEntry>& entries) {
+                   LoadSoundBuffers(audio, entries);
+               }));
 }
 
 void LoadMusicEntries(AudioStore& audio, const std::vector<AssetEntry>& entries) {
@@ -321,24 +351,24 @@ void LoadMusicEntries(AudioStore& audio, const std::vector<AssetEntry>& entries)
     for (const AssetEntry& entry : entries) {
         if (IsFolderOrSpecial(entry.path)) {
             notOpen(entry.id);
-        } else if (const std::string refusal = SoundFileRefusal(entry.path); !refusal.empty()) {
+        } else if (const std::string refusal = SoundFileRefusal(entry.path, AssetKind::kMusic);
+                   !refusal.empty()) {
             notOpen(entry.id);
-            SaySoundFailed(entry.path, refusal);
+            Say(AssetKind::kMusic, entry.path, Refused(refusal));
         } else {
             try {
                 audio.music[entry.id].openFromFile(entry.path);
             } catch (const std::bad_alloc&) {
                 notOpen(entry.id);
-                SaySoundFailed(entry.path, kNoMemory);
+                Say(AssetKind::kMusic, entry.path, NoMemory());
             }
         }
     }
 }
 
 void LoadMusic(AudioStore& audio, const fs::path& root, const fs::path& folder) {
-    const WalkedFolder walked = WalkEntries(root, folder);
-    LoadMusicEntries(audio, walked.entries);
-    walked.RethrowError();
+    WalkAndLoad(root, folder,
+                [&](const std::vector<AssetEntry>& entries) { LoadMusicEntries(audio, entries); });
 }
 
 void LoadTextEntries(std::unordered_map<AssetId, std::string>& texts,
@@ -350,7 +380,7 @@ void LoadTextEntries(std::unordered_map<AssetId, std::string>& texts,
                 texts[entry.id] = ReadWholeText(file);
             } catch (const std::bad_alloc&) {
                 // As a text that cannot be opened: nothing added.
-                Say("Failed to read text file \"" + entry.path + "\" (" + kNoMemory + ")\n");
+                Say(AssetKind::kText, entry.path, NoMemory());
             }
         }
     }
@@ -358,7 +388,6 @@ void LoadTextEntries(std::unordered_map<AssetId, std::string>& texts,
 
 void LoadTexts(std::unordered_map<AssetId, std::string>& texts, const fs::path& root,
                const fs::path& folder) {
-    const WalkedFolder walked = WalkEntries(root, folder);
-    LoadTextEntries(texts, walked.entries);
-    walked.RethrowError();
+    WalkAndLoad(root, folder,
+                [&](const std::vector<AssetEntry>& entries) { LoadTextEntries(texts, entries); });
 }

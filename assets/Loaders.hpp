@@ -1,16 +1,16 @@
 #pragma once
 
-// The per-kind loaders. Each walks root / folder (WalkAssetFolder) and loads every entry, files
-// and sub-folders alike, under its AssetId, in walk order; a later file with the same id loads
-// into the same entry. A file that does not load never stops the walk: SFML reports it on
-// standard error and the entry stays as the table in each comment says. Walk errors throw
-// std::filesystem::filesystem_error, after what was walked is loaded. Each Load...Entries does the
-// loading part alone, over entries of a walk in walk order.
-// A file whose header shows it cannot work (an image larger than the largest texture or than its
-// file can hold, a sound OpenAL cannot play: ImageHeaders.hpp, SoundHeaders.hpp) fails at once,
-// before it is decoded or opened, as a bad file does, with a message in SFML's own form naming
-// the file and the reason. So does a file whose loading runs out of memory: only that file's
-// load fails.
+// The per-kind loaders. Each walks root / folder (WalkAndLoad) and loads every entry, files and
+// sub-folders alike, under its AssetId, in walk order; a later file with the same id loads into
+// the same entry. A file that does not load never stops the walk: the line SFML's loader prints
+// for it goes to SFML's error stream, and the entry stays as the comment of each says. A
+// sub-folder of the images or fonts folder fails there as SFML fails on one, with its own line;
+// one of the sounds or music folder fails without a line (SFML would never end on it). Walk
+// errors throw std::filesystem::filesystem_error, after what was walked is loaded. Each
+// Load...Entries does the loading part alone, over entries of a walk in walk order.
+// Files are read with the game's checks (MediaFiles.hpp): what cannot work fails at once, before
+// it is decoded or opened, with a line in SFML's own form naming the file and the reason. So does
+// a file whose loading runs out of memory: only that file's load fails.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -39,6 +39,9 @@ void LoadFontEntries(std::unordered_map<AssetId, sf::Font>& fonts,
 void LoadSounds(AudioStore& audio, const std::filesystem::path& root,
                 const std::filesystem::path& folder);
 void LoadSoundEntries(AudioStore& audio, const std::vector<AssetEntry>& entries);
+// LoadSoundEntries without the binding, for a walk that failed.
+void LoadSoundBuffers(AudioStore& audio, const std::vector<AssetEntry>& entries);
+void BindSounds(AudioStore& audio, const std::vector<AssetEntry>& entries);
 
 // music[id].openFromFile: opened for streaming. A failed open, a folder or a special file leaves
 // a stream that is not open and plays nothing, even over an earlier track with the same id.
@@ -51,3 +54,15 @@ void LoadTexts(std::unordered_map<AssetId, std::string>& texts, const std::files
                const std::filesystem::path& folder);
 void LoadTextEntries(std::unordered_map<AssetId, std::string>& texts,
                      const std::vector<AssetEntry>& entries);
+
+// What the process asks to be done while textures load, on the loading thread: begin before a
+// load's first texture is made, afterTexture after each, end after its last. Where a process's
+// allocator policy acts on the memory textures take (the game's: app/HugePageHeap.hpp). Unset
+// ones do nothing.
+struct TextureLoadHooks {
+    void (*begin)() = nullptr;
+    void (*afterTexture)() = nullptr;
+    void (*end)() = nullptr;
+};
+// Sets them for every later texture load of the process; call before loading starts.
+void SetTextureLoadHooks(const TextureLoadHooks& hooks);

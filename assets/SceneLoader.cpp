@@ -37,7 +37,7 @@ void LoadSceneEntries(std::unordered_map<std::string, Scene>& scenes,
 void LoadScenes(std::unordered_map<std::string, Scene>& scenes, const std::filesystem::path& root,
                 const std::filesystem::path& folder,
                 std::unordered_map<std::string, std::string>& texts) {
-    const WalkedFolder walked = WalkEntries(root, folder);
-    LoadSceneEntries(scenes, walked.entries, texts);
-    walked.RethrowError();
+    WalkAndLoad(root, folder, [&](const std::vector<AssetEntry>& entries) {
+        LoadSceneEntries(scenes, entries, texts);
+    });
 }

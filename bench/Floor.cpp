@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "assets/AssetKinds.hpp"
 #include "assets/AssetWalk.hpp"
 #include "assets/Files.hpp"
 #include "assets/Settings.hpp"
@@ -13,19 +14,32 @@ namespace fs = std::filesystem;
 
 std::vector<PackFile> ListPack(const fs::path& root) {
     const Settings settings = DefaultSettings();
-    const std::pair<const char*, FileKind> order[] = {
-        {"SpritesDir", FileKind::Texture}, {"BackgroundsDir", FileKind::Texture},
-        {"SoundsDir", FileKind::Sound},    {"MusicDir", FileKind::Music},
-        {"FontsDir", FileKind::Font},      {"TextDir", FileKind::Text},
-        {"ScenesDir", FileKind::Text}};
     std::vector<PackFile> files;
-    for (const auto& [key, entryKind] : order) {
-        const FileKind kind = entryKind;  // a lambda may not capture a structured binding
-        WalkAssetFolder(root, settings.at(key), [&](const AssetId&, const std::string& path) {
-            if (!IsFolder(path)) {
-                files.push_back({kind, path});
-            }
-        });
+    for (const KindFolder& folder : kKindFolders) {
+        FileKind kind = FileKind::Text;  // texts and scene files are read whole
+        switch (folder.kind) {
+            case AssetKind::kImage:
+                kind = FileKind::Texture;
+                break;
+            case AssetKind::kSound:
+                kind = FileKind::Sound;
+                break;
+            case AssetKind::kMusic:
+                kind = FileKind::Music;
+                break;
+            case AssetKind::kFont:
+                kind = FileKind::Font;
+                break;
+            case AssetKind::kText:
+            case AssetKind::kScene:
+                break;
+        }
+        WalkAssetFolder(root, settings.at(folder.settingsKey),
+                        [&](const AssetId&, const std::string& path) {
+                            if (!IsFolder(path)) {
+                                files.push_back({kind, path});
+                            }
+                        });
     }
     return files;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/HugePageHeap.hpp"
 #include "assets/AssetStore.hpp"
 #include "assets/Settings.hpp"
 #include "bench/Floor.hpp"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
     if (gPack.empty()) {
         return 2;
     }
+    // The game's allocator policy, as its main sets it.
+    UseHugePagesForTextures();
     // Textures need a GL context; made here, outside every timing.
     sf::Context context;
     WarmFileCache(ListPack(gPack / "Assets"));

@@ -1,16 +1,18 @@
 // Image headers read before decoding, over small hand-made headers and over real files.
-#include "assets/ImageHeaders.hpp"
+#include "assets/internal/ImageHeaders.hpp"
 
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "tests/support/Fixtures.hpp"
+#include "tests/support/HostileMedia.hpp"
 
 namespace {
 
@@ -90,11 +92,14 @@ TEST(ImageHeaders, ReadsWhatEachFormatClaimsAndTheLeastItNeeds) {
         std::string format;
         std::uint64_t width, height, leastSize;
     } cases[] = {
-        // Compressed pixels: no bound from the format.
-        {"PNG", Png(20000, 10), "PNG", 20000, 10, 0},
+        // Deflate codes 258 bytes in two bits at best: 800,000 bytes of RGBA in 776, after the
+        // signature, the header and the first data chunk's head.
+        {"PNG", Png(20000, 10), "PNG", 20000, 10, 41 + 776},
         // Luma 2048 x 2048 blocks, each chroma plane 1024 x 1024: a bit each, after the frame.
         {"JPEG baseline", Jpeg('\xC0', 16384, 16384), "JPEG", 16384, 16384, 39 + 786432},
         {"JPEG progressive", Jpeg('\xC2', 16, 16), "JPEG", 16, 16, 39 + 1},
+        {"JPEG progressive, 2000 scans of 4 blocks", testing_support::JpegOfScans(16, 2000), "JPEG",
+         16, 16, 84 + 1},
         {"JPEG lossless: no bound", Jpeg('\xC3', 16, 16), "JPEG", 16, 16, 0},
         // Past the bytes read at first: the reader seeks to the frame.
         {"JPEG after 10 KB of metadata",
@@ -119,9 +124,9 @@ TEST(ImageHeaders, ReadsWhatEachFormatClaimsAndTheLeastItNeeds) {
         // A section that reaches past the end: the least encoding.
         {"PSD sections past the end", Psd(1, 1000, 1000, 0, 0).substr(0, 34) + Be32(1u << 30),
          "PSD", 1000, 1000, 34 + 4 + (1u << 30) + 2 + 1000 * 2 + 7813 * 2},
-        // A bit per 4096 pixels of the frame, after the code size byte.
+        // A bit per 4096 pixels of the screen, which the decoder fills, after the code size byte.
         {"GIF", Gif(16384, 16384, 16384, 16384), "GIF", 16384, 16384, 31 + 8192},
-        {"GIF frame smaller than its screen", Gif(600, 400, 10, 10), "GIF", 600, 400, 31 + 1},
+        {"GIF frame smaller than its screen", Gif(600, 400, 10, 10), "GIF", 600, 400, 31 + 8},
         {"GIF without an image", "GIF89a" + Le16(10) + Le16(10) + Zeros(3) + ";", "GIF", 10, 10,
          UINT64_MAX},
         {"PNM", "P6\n# a comment\n100 50\n255\n", "PNM", 100, 50, 26 + 15000},
@@ -143,17 +148,21 @@ TEST(ImageHeaders, ReadsWhatEachFormatClaimsAndTheLeastItNeeds) {
         EXPECT_EQ(header.leastSize, c.leastSize);
         EXPECT_EQ(header.fileSize, c.bytes.size());
     }
+    EXPECT_EQ(Read(testing_support::JpegOfScans(16, 2000)).scans, 2001u) << "the DC scan too";
+    EXPECT_EQ(Read(Jpeg('\xC2', 16, 16)).scans, 0u);
+    EXPECT_EQ(Read(Jpeg('\xC0', 16, 16)).scans, 0u) << "baseline: each scan costs its bytes";
 }
 
 TEST(ImageHeaders, RefusesWhatCannotBeATextureOrIsNotInTheFile) {
     const auto header = [](std::uint64_t width, std::uint64_t height, std::uint64_t least,
-                           std::uint64_t size) {
+                           std::uint64_t size, std::uint64_t scans = 0) {
         ImageHeader h;
         h.format = "TGA";
         h.width = width;
         h.height = height;
         h.leastSize = least;
         h.fileSize = size;
+        h.scans = scans;
         return h;
     };
     const struct {
@@ -163,8 +172,15 @@ TEST(ImageHeaders, RefusesWhatCannotBeATextureOrIsNotInTheFile) {
         {header(16384, 16384, 100, 100), ""},
         {header(16385, 10, 0, 100), "16385 x 10 pixels, larger than the largest texture (16384"},
         {header(10, 16385, 0, 100), "larger than the largest texture"},
-        {header(10, 10, 101, 100),
-         "its TGA header claims 10 x 10 pixels, which take at least 101 bytes; the file has 100"},
+        // Far shorter than its pixels need: less than half. A file cut a little short decodes
+        // as it always did, its missing bytes read as zeros.
+        {header(10, 10, 200, 100), ""},
+        {header(10, 10, 201, 100),
+         "its TGA header claims 10 x 10 pixels, which take at least 201 bytes; the file has 100"},
+        {header(16384, 16384, UINT64_MAX - 1, UINT64_MAX / 2), ""},
+        {header(64, 64, 0, 100, kMaxJpegScans), ""},
+        {header(64, 64, 0, 100, kMaxJpegScans + 1),
+         "header claims 64 x 64 pixels in 897 scans of one component, where 896 refine every bit"},
         {header(10, 10, UINT64_MAX, 100), "its TGA header claims 10 x 10 pixels, and no image"},
         {ImageHeader{"", 100000, 100000, UINT64_MAX, 1}, ""},  // not recognised: the decoder's
     };
@@ -203,6 +219,20 @@ TEST(ImageHeaders, RealFilesPassTheirOwnHeaders) {
             EXPECT_EQ(ImageFileRefusal(path, side), "");
             EXPECT_NE(ImageFileRefusal(path, side - 1), "") << "a smaller largest texture";
         }
+    }
+    // Made by other encoders, and SFML's decoder shows them: a BMP without its last row's
+    // padding byte; a progressive JPEG of a usual number of scans.
+    {
+        const std::string path = (dir / "short.bmp").string();
+        sf::Image image;
+        image.create(101, 50, sf::Color::Red);
+        ASSERT_TRUE(image.saveToFile(path));
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) - 1);
+        EXPECT_EQ(ImageFileRefusal(path, 16384), "");
+        ASSERT_TRUE(image.loadFromFile(path));
+        EXPECT_EQ(image.getSize(), sf::Vector2u(101, 50));
+        testing_support::WriteFile(dir / "scans.jpg", testing_support::JpegOfScans(64, 40));
+        EXPECT_EQ(ImageFileRefusal((dir / "scans.jpg").string(), 16384), "");
     }
     EXPECT_EQ(ImageFileRefusal((dir / "nowhere.png").string(), 16), "");
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Err.hpp>
+#include <sstream>
+
 #include "assets/AssetStore.hpp"
 #include "assets/SceneLoader.hpp"
 #include "tests/support/Fixtures.hpp"
@@ -106,4 +111,46 @@ TEST(LoadAll, SameFolderForSpritesAndBackgroundsLoadsItTwice) {
     store.LoadAll(settings);
     EXPECT_EQ(store.textures.size(), 1u);
     EXPECT_EQ(store.textures["Sprites/a"].getSize(), sf::Vector2u(2, 2));
+}
+
+// Every entry of a walk goes to its loader, sub-folders too. SFML answers a folder given as an
+// image or a font at once, and the game prints exactly what SFML prints, where SFML would, in
+// walk order; for sounds and music SFML would never end on one, so nothing is handed to it or
+// said; texts and scenes open no folder.
+TEST(LoadAll, AFolderInAKindFolderGetsSfmlsOwnLineInWalkOrder) {
+    TempDir dir;
+    const fs::path root = dir / "game/Assets";
+    MakeKindFolders(root);
+    for (const char* kind : {"Sprites", "Backgrounds", "Sounds", "Music", "Fonts", "Text"}) {
+        fs::create_directories(root / kind / "sub");
+    }
+    WriteFile(root / "Sprites/broken.png", "not an image");
+    WriteFile(root / "Fonts/broken.ttf", "not a font");
+    fs::create_directories(root / "Scenes/sub");
+
+    // What SFML itself prints for each entry, one after another.
+    std::ostringstream expected;
+    std::streambuf* const original = sf::err().rdbuf(expected.rdbuf());
+    for (const char* kind : {"Sprites", "Backgrounds"}) {
+        WalkAssetFolder(root, std::string(kind) + "/", [](const AssetId&, const std::string& path) {
+            sf::Image().loadFromFile(path);
+        });
+    }
+    WalkAssetFolder(root, "Fonts/",
+                    [](const AssetId&, const std::string& path) { sf::Font().loadFromFile(path); });
+    std::ostringstream said;
+    sf::err().rdbuf(said.rdbuf());
+    AssetStore store;
+    store.LoadAll(SettingsFor(dir / "game/vaelmoor"));
+    sf::err().rdbuf(original);
+
+    EXPECT_NE(expected.str().find("Sprites/sub\". Reason: "), std::string::npos);
+    EXPECT_NE(expected.str().find("Fonts/sub\" ("), std::string::npos);
+    EXPECT_EQ(said.str(), expected.str());
+    EXPECT_EQ(store.textures.at("Sprites/sub").getSize(), sf::Vector2u(0, 0));
+    EXPECT_EQ(store.fonts.at("Fonts/sub").getLineSpacing(30), 0.f);
+    ASSERT_NE(store.audio.sounds.at("Sounds/sub").getBuffer(), nullptr);
+    EXPECT_EQ(store.audio.sounds.at("Sounds/sub").getBuffer()->getSampleCount(), 0u);
+    EXPECT_EQ(store.audio.music.at("Music/sub").getChannelCount(), 0u);
+    EXPECT_EQ(store.texts.count("Text/sub"), 0u);
 }

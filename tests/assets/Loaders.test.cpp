@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/Fixtures.hpp"
+#include "tests/support/OwnAllocator.hpp"
 
 namespace fs = std::filesystem;
 using namespace testing_support;
@@ -71,7 +72,7 @@ TEST(LoadTextures, AFailedLaterFileKeepsTheEarlierImage) {
 
 // Each link loads what it leads to, under its own name: inside the tree or outside it, through a
 // chain of links. One that leads nowhere, or round a loop, fails as a bad file and is reported;
-// a link to a folder is an entry that loads nothing, as the folder is.
+// a link to a folder is an entry that loads nothing, reported in SFML's words as the folder is.
 TEST(LoadTextures, ALinkLoadsWhatItLeadsToUnderItsOwnName) {
     TempDir dir;
     const fs::path root = dir / "Assets";
@@ -89,7 +90,7 @@ TEST(LoadTextures, ALinkLoadsWhatItLeadsToUnderItsOwnName) {
         {"dangling.png", "nowhere.png", {0, 0}, true},
         {"loop_a.png", "loop_b.png", {0, 0}, true},
         {"loop_b.png", "loop_a.png", {0, 0}, true},
-        {"up", "..", {0, 0}, false},
+        {"up", "..", {0, 0}, true},
     };
     for (const auto& c : cases) {
         fs::create_symlink(c.target, root / "Sprites" / c.link);
@@ -176,6 +177,26 @@ TEST(LoadSounds, BindsEachIdToTheBufferOfItsLastFileWhateverFails) {
     EXPECT_EQ(audio.sounds["Sounds/click"].getBuffer(), &audio.soundBuffers[lastClick]);
     EXPECT_EQ(audio.sounds["Sounds/sub/step"].getBuffer()->getSampleCount(), 300u);
     EXPECT_EQ(audio.sounds["Sounds/broken"].getBuffer()->getSampleCount(), 0u);
+}
+
+// A sound's samples are held at most twice while it loads, as SFML holds a file it loads itself:
+// its own copy and OpenAL's. Handing them over by copying them all while still holding them made
+// three: a two-hour sound in Sounds/ peaked at 2.0 GB for 635 MB of samples.
+TEST(LoadSounds, HoldsASoundsSamplesAtMostTwiceWhileLoadingIt) {
+#ifdef VAELMOOR_OWN_ALLOCATOR
+    GTEST_SKIP() << "a sanitizer's allocator keeps what is freed for a while";
+#endif
+    TempDir dir;
+    constexpr unsigned kSamples = 20000000;  // 39,063 KiB
+    WriteSound(dir / "Sounds/long.wav", kSamples);
+    AudioStore audio;
+    ResetPeakMemory();
+    const long before = PeakMemoryKiB();
+    LoadSounds(audio, dir.path(), "Sounds/");
+    const long grew = PeakMemoryKiB() - before;
+    ASSERT_EQ(audio.soundBuffers.size(), 1u);
+    EXPECT_EQ(audio.soundBuffers[0].getSampleCount(), kSamples);
+    EXPECT_LT(grew, long{kSamples} * 2 / 1024 * 5 / 2) << "KiB more at the peak";
 }
 
 TEST(LoadMusic, OpensTracksForStreamingAndLeavesBadOnesClosed) {

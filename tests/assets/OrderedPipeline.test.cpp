@@ -1,4 +1,4 @@
-#include "assets/OrderedPipeline.hpp"
+#include "assets/internal/OrderedPipeline.hpp"
 
 #include <gtest/gtest.h>
 

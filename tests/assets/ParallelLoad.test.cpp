@@ -62,16 +62,15 @@ TEST(ParallelLoad, TexturesAndMessagesMatchLoadingOneFileAfterAnother) {
     std::string serialErrors;
     {
         SfmlErrors errors;
+        // Folders too: SFML answers one at once, in its own words.
         WalkAssetFolder(dir.path(), "Sprites/", [&](const AssetId& id, const std::string& path) {
-            sf::Texture& texture = serial[id];
-            if (!IsFolder(path)) {
-                texture.loadFromFile(path);
-            }
+            serial[id].loadFromFile(path);
         });
         serialErrors = errors.Text();
     }
 
     EXPECT_NE(serialErrors.find("item4.png"), std::string::npos);  // the failures were reported
+    EXPECT_NE(serialErrors.find("Sprites/empty/inner\""), std::string::npos);  // folders too
     EXPECT_EQ(parallelErrors, serialErrors);
     ASSERT_EQ(parallel.size(), serial.size());
     for (auto& [id, texture] : serial) {

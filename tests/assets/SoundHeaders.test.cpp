@@ -1,5 +1,5 @@
 // Sound headers read before a file is opened, over small hand-made headers and over real files.
-#include "assets/SoundHeaders.hpp"
+#include "assets/internal/SoundHeaders.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,38 +82,54 @@ TEST(SoundHeaders, ReadsRateAndChannelsOfEachFormat) {
 }
 
 TEST(SoundHeaders, RefusesChannelCountsAndRatesOpenALCannotPlay) {
+    // Against a machine of 1 GB: a second of a track is its streaming buffer.
+    constexpr std::uint64_t kMemory = 1u << 30;
     const struct {
         std::uint64_t channels, rate;
+        AssetKind kind;
         std::string refusal;  // a piece of it; empty: none
     } cases[] = {
-        {1, 44100, ""},
-        {2, 1, ""},
-        {4, 48000, ""},
-        {6, kMaxSampleRate, ""},
-        {7, 96000, ""},
-        {8, 192000, ""},
-        {0, 44100, "0 channels: OpenAL plays 1, 2, 4, 6, 7 or 8 channels"},
-        {3, 44100, "3 channels"},
-        {5, 44100, "5 channels"},
-        {9, 44100, "9 channels"},
-        {65535, 22050, "65535 channels"},
-        {1, 0, "a sample rate of 0 samples a second: the game plays 1 to 768000"},
-        {2, kMaxSampleRate + 1, "a sample rate of 768001"},
-        {1, 0xFFFFFFFFu, "a sample rate of 4294967295"},
+        {1, 44100, AssetKind::kSound, ""},
+        {2, 1, AssetKind::kMusic, ""},
+        {4, 48000, AssetKind::kSound, ""},
+        {6, 768000, AssetKind::kMusic, ""},
+        {7, 96000, AssetKind::kSound, ""},
+        {8, 192000, AssetKind::kMusic, ""},
+        // Unusual, and played by SFML and OpenAL.
+        {1, 800000, AssetKind::kSound, ""},
+        {2, 1000000, AssetKind::kMusic, ""},
+        {0, 44100, AssetKind::kSound, "0 channels: OpenAL plays 1, 2, 4, 6, 7 or 8 channels"},
+        {3, 44100, AssetKind::kMusic, "3 channels"},
+        {5, 44100, AssetKind::kSound, "5 channels"},
+        {9, 44100, AssetKind::kSound, "9 channels"},
+        {65535, 22050, AssetKind::kMusic, "65535 channels"},
+        {1, 0, AssetKind::kSound,
+         "a sample rate of 0 samples a second: OpenAL plays 1 to 2147483647"},
+        // OpenAL takes the rate as a signed 32-bit count.
+        {1, kMaxSampleRate, AssetKind::kSound, ""},
+        {2, kMaxSampleRate + 1, AssetKind::kSound, "a sample rate of 2147483648"},
+        {1, 0xFFFFFFFFu, AssetKind::kMusic, "a sample rate of 4294967295"},
+        // A sound's samples are counted as they are read; a track's second is allocated at once.
+        {8, 100000000, AssetKind::kSound, ""},
+        {8, 100000000, AssetKind::kMusic,
+         "a sample rate of 100000000 samples a second in 8 channels: a second of it, 1600000000 "
+         "bytes, is more than the machine's memory (1073741824 bytes)"},
     };
     for (const auto& c : cases) {
         SoundHeader header;
         header.format = "WAV";
         header.channels = c.channels;
         header.sampleRate = c.rate;
-        const std::string refusal = SoundRefusal(header);
+        const std::string refusal = SoundRefusal(header, c.kind, kMemory);
         if (c.refusal.empty()) {
             EXPECT_EQ(refusal, "") << c.channels << " channels at " << c.rate;
         } else {
             EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
         }
     }
-    EXPECT_EQ(SoundRefusal(SoundHeader{"", 3, 0}), "") << "not recognised: the reader judges it";
+    EXPECT_EQ(SoundRefusal(SoundHeader{"", 3, 0}, AssetKind::kSound, kMemory), "")
+        << "not recognised: the reader judges it";
+    EXPECT_GT(PhysicalMemorySize(), std::uint64_t{64} << 20);
 }
 
 // Files as SFML writes them, in every format it writes.
@@ -134,8 +150,8 @@ TEST(SoundHeaders, RealFilesAreReadAsWritten) {
             EXPECT_FALSE(header.format.empty());
             EXPECT_EQ(header.channels, channels);
             EXPECT_EQ(header.sampleRate, 22050u);
-            EXPECT_EQ(SoundFileRefusal(path).empty(), channels != 3);
+            EXPECT_EQ(SoundFileRefusal(path, AssetKind::kMusic).empty(), channels != 3);
         }
     }
-    EXPECT_EQ(SoundFileRefusal((dir / "nowhere.wav").string()), "");
+    EXPECT_EQ(SoundFileRefusal((dir / "nowhere.wav").string(), AssetKind::kSound), "");
 }

@@ -21,22 +21,6 @@ using namespace testing_support;
 
 namespace {
 
-// The process's peak resident memory since the last ResetPeakMemory, in KiB.
-long PeakMemoryKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
-}
-
-void ResetPeakMemory() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // Overwrites a little-endian 32-bit field of a file.
 void Patch32(const fs::path& path, std::size_t at, std::uint32_t value) {
     std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);

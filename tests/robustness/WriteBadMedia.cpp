@@ -4,6 +4,7 @@
 // Usage: vaelmoor-write-bad-media OUTPUT_FOLDER FONT_FILE
 #include <SFML/Audio/OutputSoundFile.hpp>
 #include <SFML/Graphics/Image.hpp>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,12 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/HostileMedia.hpp"
+
+using testing_support::GifScreenOfOnePixel;
+using testing_support::JpegOfScans;
+using testing_support::PngInflatingTo;
 
 namespace {
 
@@ -270,6 +277,20 @@ int main(int argc, char** argv) {
         Write(out + "png_corrupt.png", Corrupted(png, 41));
         Write(out + "png_claims_100000x100000.png", PngClaiming(png, 100000, 100000));
         Write(out + "png_claims_zero_width.png", PngClaiming(png, 0, 48));
+        // A BMP without its last row's padding byte, as some encoders write it: SFML shows it.
+        {
+            sf::Image image;
+            image.create(101, 50, sf::Color(200, 40, 40));
+            if (!image.saveToFile(out + "bmp_without_last_padding.bmp")) {
+                throw std::runtime_error("cannot write a BMP");
+            }
+            const Bytes bmp = Read(out + "bmp_without_last_padding.bmp");
+            Write(out + "bmp_without_last_padding.bmp", Truncated(bmp, bmp.size() - 1));
+        }
+        // Small files that cost what their headers do not say.
+        Write(out + "png_inflates_to_1400_mib.png", Text(PngInflatingTo(1400)));
+        Write(out + "gif_screen_16384_image_1x1.gif", Text(GifScreenOfOnePixel(16384)));
+        Write(out + "jpeg_20000_scans.jpg", Text(JpegOfScans(4096, 20000)));
         // Wider than the largest texture of any OpenGL driver, and honest.
         SavePng(out + "png_40000x4.png", 40000, 4, sf::Color(48, 96, 192));
         const Bytes jpeg = Read(SavePng(out + "good.jpg", 64, 48, sf::Color(48, 96, 192)));
@@ -303,6 +324,9 @@ int main(int argc, char** argv) {
             // A track opens with a second of samples allocated: 8.5 GB at this rate.
             {"wav_rate_4294967295", {{24, 4, 0xFFFFFFFFu}, {28, 4, 0xFFFFFFFEu}}},
             {"wav_3_channels", {{22, 2, 3}, {32, 2, 6}}},
+            // Unusual and honest: SFML and OpenAL play them.
+            {"wav_800_khz", {{24, 4, 800000}, {28, 4, 1600000}}},
+            {"wav_1_mhz", {{24, 4, 1000000}, {28, 4, 2000000}}},
         };
         for (const auto& [name, fields] : lies) {
             Bytes bad = wav;

@@ -73,19 +73,24 @@ JSON
 echo '{"background": "", "music": ""}' >"$pristine/Scenes/exit.json"
 echo '{"background": "Backgrounds/menu", "music": ""}' >"$pristine/Scenes/escape.json"
 
-# ---- the table: name | expectation | how the tree ($A) is broken [| what stderr says] ----
+# ---- the table: name | expectation | how the tree ($A) is broken [| what stderr says
+#      [| what it must not say [| seconds it may take]]] ----
 # start         the game starts and exits 0 after the click
 # start-pause   the same, reached through the pause scene: each round presses Escape, then clicks
 # error:TEXT    exit 1, one error line, containing TEXT (a path or a scene id)
 # unprivileged  prefix for a case that runs the game as "nobody"
 # The optional fourth column is an extended regular expression that a line of standard error
-# must match: the message naming the file and why it failed.
-names=() expects=() setups=() says=()
+# must match: the message naming the file and why it failed; the fifth one that none may match
+# (a file that works says nothing); the sixth the seconds the case may take at most, start and
+# click included, for files that must be refused quickly.
+names=() expects=() setups=() says=() quiets=() withins=()
 add() {
     names+=("$1")
     expects+=("$2")
     setups+=("$3")
     says+=("${4:-}")
+    quiets+=("${5:-}")
+    withins+=("${6:-}")
 }
 kinds=(Sprites Backgrounds Sounds Music Fonts Text Scenes)
 for kind in "${kinds[@]}"; do
@@ -198,6 +203,39 @@ done
 add "background: PNG wider than the largest texture" start \
     'cp "$M/png_40000x4.png" "$A/Backgrounds/menu.png"' \
     '^Failed to load image ".*/Assets/Backgrounds/menu\.png"\. Reason: 40000 x 4 pixels, larger than the largest texture'
+# Small files whose decoding would cost far more than they hold: refused from what the header
+# allows, named, within seconds (the 1,400 MiB PNG never ended, the GIF took 35 s and 2.2 GB, the
+# JPEG 18 s; the loading image was decoded without any check, 37 s and 2.2 GB).
+quickly=20
+add "sprite: a PNG of 1 x 1 inflating to 1,400 MiB" start \
+    'cp "$M/png_inflates_to_1400_mib.png" "$A/Sprites/picture.png"' \
+    '^Failed to load image ".*/Assets/Sprites/picture\.png"\. Reason: its PNG header claims 1 x 1 pixels, whose image data takes 5 bytes; the file.s inflates to more than [0-9]+$' \
+    '' "$quickly"
+add "sprite: a GIF filling a screen of 16384 x 16384 for one pixel" start \
+    'rm "$A/Sprites/picture.png"; cp "$M/gif_screen_16384_image_1x1.gif" "$A/Sprites/picture.gif"' \
+    '^Failed to load image ".*/Assets/Sprites/picture\.gif"\. Reason: its GIF header claims 16384 x 16384 pixels, which take at least [0-9]+ bytes; the file has 35$' \
+    '' "$quickly"
+add "background: a progressive JPEG of 20,000 scans" start \
+    'rm "$A/Backgrounds/menu.png"; cp "$M/jpeg_20000_scans.jpg" "$A/Backgrounds/menu.jpg"' \
+    '^Failed to load image ".*/Assets/Backgrounds/menu\.jpg"\. Reason: its progressive JPEG header claims 4096 x 4096 pixels in 20001 scans of one component' \
+    '' "$quickly"
+add "loading image: a BMP header of 16384 x 16384 pixels, none in the file" start \
+    'cp "$M/claims_16384_no_pixels.bmp" "$A/Backgrounds/loading.png"' \
+    '^Failed to load image ".*/Assets/Backgrounds/loading\.png"\. Reason: its BMP header claims 16384 x 16384 pixels' \
+    '' "$quickly"
+# Merely unusual: SFML shows or plays them, and so does the game, without a word.
+add "background: a BMP without its last row's padding byte" start \
+    'rm "$A/Backgrounds/menu.png"; cp "$M/bmp_without_last_padding.bmp" "$A/Backgrounds/menu.bmp"' \
+    '' 'menu\.bmp'
+add "sound: a WAV of 800 kHz" start 'cp "$M/wav_800_khz.wav" "$A/Sounds/click.wav"' '' \
+    'click\.wav|OpenAL'
+add "music playing: a WAV of 1 MHz" start \
+    'rm "$A/Music/theme.ogg"; cp "$M/wav_1_mhz.wav" "$A/Music/theme.wav"' '' 'theme\.wav|OpenAL'
+# A sub-folder of the images or fonts folder: SFML's own line, as SFML prints it.
+add "a folder in Sprites" start 'mkdir "$A/Sprites/ui"' \
+    '^Failed to load image ".*/Assets/Sprites/ui"\. Reason: Image not of any known type, or corrupt$'
+add "a folder in Fonts" start 'mkdir "$A/Fonts/more"' \
+    '^Failed to load font ".*/Assets/Fonts/more" \(failed to create the font face\)$'
 add_media "music playing: a PNG" good.png Music/theme.ogg
 add_media "text in use: a TTF" good.ttf Text/title.md
 add "empty file of every kind" start '
@@ -294,6 +332,7 @@ play() { # how: click|pause-click|none
 
 run_case() { # index
     local name=${names[$1]} expect=${expects[$1]} setup=${setups[$1]} says=${says[$1]}
+    local quiet=${quiets[$1]} within=${withins[$1]}
     local unprivileged=no
     if [[ $expect == unprivileged* ]]; then
         unprivileged=yes
@@ -337,6 +376,10 @@ run_case() { # index
             fail_case "$name" "exit code 0 with an error line"
         elif [ -n "$says" ] && ! grep -aqE "$says" "$case_dir/err.txt"; then
             fail_case "$name" "no line of standard error matches: $says"
+        elif [ -n "$quiet" ] && grep -aqE "$quiet" "$case_dir/err.txt"; then
+            fail_case "$name" "standard error says what it must not: $quiet"
+        elif [ -n "$within" ] && [ "$took" -gt "$within" ]; then
+            fail_case "$name" "took ${took}s, more than ${within}s"
         else
             echo "ok    $name: started, reached Scenes/exit, exit code 0 (${took}s)"
         fi

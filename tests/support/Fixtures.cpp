@@ -10,6 +10,7 @@
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -80,6 +81,21 @@ void MakeKindFolders(const fs::path& assetRoot) {
          {"Sprites", "Backgrounds", "Sounds", "Music", "Fonts", "Text", "Scenes"}) {
         fs::create_directories(assetRoot / kind);
     }
+}
+
+long PeakMemoryKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 Settings SettingsFor(const std::filesystem::path& exe) {

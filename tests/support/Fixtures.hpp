@@ -52,4 +52,8 @@ std::string AsNobody(const std::function<std::string()>& work);
 // The default settings, with ExecLocation the program path exe: its Assets folder is beside it.
 Settings SettingsFor(const std::filesystem::path& exe);
 
+// The process's peak resident memory since the last ResetPeakMemory, in KiB (Linux).
+long PeakMemoryKiB();
+void ResetPeakMemory();
+
 }  // namespace testing_support

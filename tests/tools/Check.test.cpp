@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <SFML/Graphics/Image.hpp>
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <SFML/System/Utf.hpp>
 
 #include "tests/support/Fixtures.hpp"
+#include "tests/support/HostileMedia.hpp"
 #include "tests/tools/Run.hpp"
 #include "tests/tools/Trees.hpp"
 #include "tools/check/Graph.hpp"
@@ -371,7 +373,11 @@ void Patch(const fs::path& path, std::size_t offset, const std::string& bytes) {
 }
 
 // What the game refuses from a header, the checker reports by the same rule, without decoding:
-// images against 16384 x 16384, as the checker has no driver to ask.
+// images against 16384 x 16384, as the checker has no driver to ask. Small files whose decoding
+// would cost far more than they hold (a PNG inflating to 256 MiB for one pixel, a GIF filling a
+// screen of 8192 x 8192 for one, a JPEG of 1,000 scans) are refused at the cost of their
+// headers; files merely unusual (a BMP without its last padding byte, sounds of 800 kHz and
+// 1 MHz) check clean.
 TEST(CheckTest, FilesTheGameRefusesFromTheirHeadersAreReportedAtOnce) {
     TempDir dir;
     const fs::path root = dir / "Assets";
@@ -387,6 +393,19 @@ TEST(CheckTest, FilesTheGameRefusesFromTheirHeadersAreReportedAtOnce) {
     testing_support::WriteFile(root / "Sprites/claims.tga", tga);
     testing_support::WritePng(root / "Sprites/wide.png", 16385, 1, sf::Color::Red);
     testing_support::WritePng(root / "Sprites/widest.png", 16384, 1, sf::Color::Red);
+    testing_support::WriteFile(root / "Sprites/bomb.png", testing_support::PngInflatingTo(256));
+    testing_support::WriteFile(root / "Sprites/screen.gif",
+                               testing_support::GifScreenOfOnePixel(8192));
+    testing_support::WriteFile(root / "Sprites/scans.jpg", testing_support::JpegOfScans(512, 1000));
+    {
+        sf::Image image;
+        image.create(101, 50, sf::Color::Red);
+        ASSERT_TRUE(image.saveToFile((root / "Backgrounds/short.bmp").string()));
+        fs::resize_file(root / "Backgrounds/short.bmp",
+                        fs::file_size(root / "Backgrounds/short.bmp") - 1);
+    }
+    testing_support::WriteSound(root / "Sounds/fast.wav", 3000, 800000);
+    testing_support::WriteSound(root / "Music/faster.wav", 3000, 1000000);
 
     const auto start = std::chrono::steady_clock::now();
     const CheckResult result = CheckAssetTree(root);
@@ -399,7 +418,16 @@ TEST(CheckTest, FilesTheGameRefusesFromTheirHeadersAreReportedAtOnce) {
              "is refused before decoding (3 channels: OpenAL plays 1, 2, 4, 6, 7 or 8 "
              "channels): the game shows or plays nothing for \"Sounds/three\""},
             {"bad-music", "Music/fast.wav", 1, 1, W,
-             "(a sample rate of 4294967295 samples a second: the game plays 1 to 768000)"},
+             "(a sample rate of 4294967295 samples a second: OpenAL plays 1 to 2147483647)"},
+            {"bad-image", "Sprites/bomb.png", 1, 1, W,
+             "is refused before decoding (its PNG header claims 1 x 1 pixels, whose image data "
+             "takes 5 bytes; the file's inflates to more than 65541)"},
+            {"bad-image", "Sprites/screen.gif", 1, 1, W,
+             "(its GIF header claims 8192 x 8192 pixels, which take at least 2078 bytes; the file "
+             "has 35)"},
+            {"bad-image", "Sprites/scans.jpg", 1, 1, W,
+             "(its progressive JPEG header claims 512 x 512 pixels in 1001 scans of one "
+             "component, where 896 refine every bit of every coefficient)"},
             {"bad-image", "Sprites/claims.tga", 1, 1, W,
              "(its TGA header claims 16384 x 16384 pixels, which take at least 1073741842 "
              "bytes; the file has 18)"},

@@ -48,20 +48,38 @@ void CheckLoadingImage(CheckedTree& tree, const std::string& folder) {
 CheckResult CheckAssetTree(const fs::path& root, const CheckOptions& options) {
     CheckedTree tree(root, options);
     const Settings settings = DefaultSettings();
-    for (const char* key : {"SpritesDir", "BackgroundsDir", "SoundsDir", "MusicDir", "FontsDir",
-                            "TextDir", "ScenesDir"}) {
-        tree.walks[key] = WalkKind(tree, settings.at(key));
+    for (const KindFolder& folder : kKindFolders) {
+        tree.walks[folder.settingsKey] = WalkKind(tree, settings.at(folder.settingsKey));
+    }
+    for (const KindFolder& folder : kKindFolders) {
+        const std::vector<Entry>& entries = tree.walks[folder.settingsKey];
+        switch (folder.kind) {
+            case AssetKind::kImage:
+                DecodeKind(tree, entries, tree.textures, "image", DecodeImage);
+                break;
+            case AssetKind::kSound:
+            case AssetKind::kMusic: {
+                const AssetKind kind = folder.kind;
+                const bool music = kind == AssetKind::kMusic;
+                DecodeKind(tree, entries, music ? tree.music : tree.sounds,
+                           music ? "music" : "sound",
+                           [kind](const std::string& path) { return DecodeAudio(path, kind); });
+                break;
+            }
+            case AssetKind::kFont:
+                DecodeKind(tree, entries, tree.fonts, "font", DecodeFont);
+                break;
+            case AssetKind::kText:
+                DecodeKind(tree, entries, tree.texts, "text", OpenText);
+                break;
+            case AssetKind::kScene:
+                break;  // read below, once every text is known
+        }
     }
     // What the packages would refuse or leave out of the tree.
     for (Finding& finding : PlanShipment(root).findings) {
         tree.result.findings.push_back(std::move(finding));
     }
-    DecodeKind(tree, tree.walks["SpritesDir"], tree.textures, "image", DecodeImage);
-    DecodeKind(tree, tree.walks["BackgroundsDir"], tree.textures, "image", DecodeImage);
-    DecodeKind(tree, tree.walks["SoundsDir"], tree.sounds, "sound", DecodeAudio);
-    DecodeKind(tree, tree.walks["MusicDir"], tree.music, "music", DecodeAudio);
-    DecodeKind(tree, tree.walks["FontsDir"], tree.fonts, "font", DecodeFont);
-    DecodeKind(tree, tree.walks["TextDir"], tree.texts, "text", OpenText);
     CheckLoadingImage(tree, settings.at("BackgroundsDir"));
     ReadSceneFiles(tree);
     tree.names = {Suggestions(tree.textures), Suggestions(tree.music), Suggestions(tree.sounds),

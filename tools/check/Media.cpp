@@ -1,44 +1,11 @@
-#include <SFML/Audio/InputSoundFile.hpp>
-#include <SFML/Graphics/Font.hpp>
-#include <SFML/Graphics/Image.hpp>
-#include <SFML/System/Err.hpp>
 #include <fstream>
 #include <map>
-#include <new>
-#include <sstream>
 
 #include "assets/Files.hpp"
-#include "assets/ImageHeaders.hpp"
-#include "assets/SoundHeaders.hpp"
+#include "assets/MediaFiles.hpp"
 #include "tools/check/Tree.hpp"
 
 namespace {
-
-// Runs load with SFML's error stream caught, keeping the reason SFML gives for a failure. Running
-// out of memory is a failure like any other.
-Decoded LoadQuietly(const std::function<bool()>& load) {
-    std::ostringstream caught;
-    std::streambuf* const previous = sf::err().rdbuf(caught.rdbuf());
-    Decoded decoded;
-    try {
-        decoded.ok = load();
-    } catch (const std::bad_alloc&) {
-        sf::err().rdbuf(previous);
-        decoded.reason = "not enough memory";
-        return decoded;
-    }
-    sf::err().rdbuf(previous);
-    std::string said = caught.str();
-    said = said.substr(0, said.find('\n'));
-    // "Failed to load image "x". Reason: ..." and "Failed to open sound file "x" (...)".
-    if (std::size_t at = said.find("Reason: "); at != std::string::npos) {
-        said = said.substr(at + 8);
-    } else if (std::size_t open = said.rfind('('); open != std::string::npos) {
-        said = said.substr(open + 1, said.rfind(')') - open - 1);
-    }
-    decoded.reason = said;
-    return decoded;
-}
 
 // The decoding of path, from the cache while the file is the one decoded before.
 Decoded DecodeCached(CheckCache* cache, const std::string& path, const Decoder& decode) {
@@ -61,46 +28,36 @@ Decoded DecodeCached(CheckCache* cache, const std::string& path, const Decoder& 
     return decoded;
 }
 
-// A file the game refuses from its header, by the game's own rule.
-Decoded Refused(const std::string& reason) {
+// What the game's reading of a file gave, as the checker reports it.
+Decoded Outcome(const std::optional<LoadFailure>& failure) {
     Decoded decoded;
-    decoded.reason = reason;
-    decoded.refused = true;
+    decoded.ok = !failure;
+    if (failure) {
+        decoded.reason = failure->detail;
+        decoded.refused = failure->kind == LoadFailure::Kind::kRefused;
+    }
     return decoded;
 }
 
 }  // namespace
 
-// The media library is never handed a folder or a special file, as the game's loaders never do:
-// its format probing would read a folder forever, and opening a FIFO blocks. Nor a file whose
-// header the game refuses, which may cost gigabytes to decode.
+// The game's own checks: a folder or special file is never handed to the media library, nor a
+// file the game refuses from its header, which may cost gigabytes to decode. Images are judged
+// against the largest texture every current driver holds: the checker has no window, and judges
+// every tree alike; an image beyond it shows nothing on this machine's driver, and on most others.
 Decoded DecodeImage(const std::string& path) {
-    if (IsFolderOrSpecial(path)) {
-        return {};
-    }
-    if (const std::string refusal = ImageFileRefusal(path, kCheckedTextureSize); !refusal.empty()) {
-        return Refused(refusal);
-    }
-    sf::Image image;
-    Decoded decoded = LoadQuietly([&] { return image.loadFromFile(path); });
-    decoded.size = image.getSize();
+    const DecodedImage image = DecodeImageFile(path, kCommonTextureSize);
+    Decoded decoded = Outcome(image.failure);
+    decoded.size = image.size;
     return decoded;
 }
 
-Decoded DecodeAudio(const std::string& path) {
-    if (IsFolderOrSpecial(path)) {
-        return {};
-    }
-    if (const std::string refusal = SoundFileRefusal(path); !refusal.empty()) {
-        return Refused(refusal);
-    }
-    sf::InputSoundFile file;
-    return LoadQuietly([&] { return file.openFromFile(path); });
+Decoded DecodeAudio(const std::string& path, AssetKind kind) {
+    return Outcome(CheckSoundFile(path, kind));
 }
 
 Decoded DecodeFont(const std::string& path) {
-    sf::Font font;
-    return LoadQuietly([&] { return !IsFolderOrSpecial(path) && font.loadFromFile(path); });
+    return Outcome(CheckFontFile(path));
 }
 
 Decoded OpenText(const std::string& path) {

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "assets/AssetKinds.hpp"
 #include "assets/AssetWalk.hpp"
 #include "tools/check/Check.hpp"
 #include "tools/check/Glyphs.hpp"
@@ -104,7 +105,7 @@ using Decoder = std::function<Decoded(const std::string& path)>;
 
 // Media.cpp: decoders that write nothing, and the pass that runs one over a kind's files.
 Decoded DecodeImage(const std::string& path);
-Decoded DecodeAudio(const std::string& path);
+Decoded DecodeAudio(const std::string& path, AssetKind kind);
 Decoded DecodeFont(const std::string& path);
 Decoded OpenText(const std::string& path);
 // Decodes every entry, reports those that fail, then settles which file each id ends up with

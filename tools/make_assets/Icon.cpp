@@ -1,10 +1,12 @@
 // The desktop icon: the bundled game's own night, or the centre of another game's picture.
 #include "tools/make_assets/Icon.hpp"
 
-#include <SFML/Graphics/Image.hpp>
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 
+#include "assets/MediaFiles.hpp"
 #include "tools/make_assets/Canvas.hpp"
 #include "tools/make_assets/Scenery.hpp"
 
@@ -55,11 +57,14 @@ void MakeIcon(const std::filesystem::path& out) {
 }
 
 void MakeIconFrom(const std::filesystem::path& picture, const std::filesystem::path& out) {
-    sf::Image image;
-    if (!image.loadFromFile(picture.string())) {
-        throw std::runtime_error("cannot read " + picture.string());
+    // With the game's checks: a picture that cannot be a texture costs only its header.
+    const DecodedImage image = DecodeImageFile(picture.string(), kCommonTextureSize);
+    if (image.failure) {
+        throw std::runtime_error(
+            "cannot read " + picture.string() +
+            (image.failure->detail.empty() ? "" : ": " + image.failure->detail));
     }
-    const sf::Vector2u size = image.getSize();
+    const sf::Vector2u size = image.size;
     const unsigned side = std::min(size.x, size.y);
     if (side == 0) {
         throw std::runtime_error(picture.string() + " is empty");
@@ -80,11 +85,12 @@ void MakeIconFrom(const std::filesystem::path& picture, const std::filesystem::p
             float r = 0.f, g = 0.f, b = 0.f, a = 0.f;
             for (unsigned sy = y0; sy < y1; ++sy) {
                 for (unsigned sx = x0; sx < x1; ++sx) {
-                    const sf::Color p = image.getPixel(left + sx, top + sy);
-                    const float alpha = static_cast<float>(p.a) / 255.f;
-                    r += static_cast<float>(p.r) / 255.f * alpha;
-                    g += static_cast<float>(p.g) / 255.f * alpha;
-                    b += static_cast<float>(p.b) / 255.f * alpha;
+                    const std::uint8_t* p =
+                        image.Pixels() + (std::size_t{top + sy} * size.x + left + sx) * 4;
+                    const float alpha = static_cast<float>(p[3]) / 255.f;
+                    r += static_cast<float>(p[0]) / 255.f * alpha;
+                    g += static_cast<float>(p[1]) / 255.f * alpha;
+                    b += static_cast<float>(p[2]) / 255.f * alpha;
                     a += alpha;
                 }
             }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <system_error>
 
+#include "assets/AssetKinds.hpp"
 #include "assets/Loaders.hpp"
 #include "assets/SceneLoader.hpp"
 #include "tools/preview/EditorFiles.hpp"
@@ -11,10 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// In the game's loading order.
-const char* const kKinds[] = {"SpritesDir", "BackgroundsDir", "SoundsDir", "MusicDir",
-                              "FontsDir",   "TextDir",        "ScenesDir"};
 
 // A folder's modification time changes with what is in it, which is its files' business.
 FileStamp StampOfEntry(const std::string& path) {
@@ -60,7 +58,8 @@ TreeUpdate TreeLoader::Update(AssetStore& store, bool everything,
     std::map<std::string, std::set<AssetId>> affected;  // by kind
     std::set<AssetId> changedMusic;                     // whatever everything says
     std::set<std::string> changedFiles;
-    for (const char* key : kKinds) {
+    for (const KindFolder& kind : kKindFolders) {
+        const char* const key = kind.settingsKey;
         Kind fresh;
         fresh.walked = true;
         const std::string folder = settings_.at(key);
@@ -101,7 +100,7 @@ TreeUpdate TreeLoader::Update(AssetStore& store, bool everything,
                 changedFiles.insert(entry.path);
             }
         }
-        if (std::string(key) == "MusicDir") {
+        if (kind.kind == AssetKind::kMusic) {
             changedMusic = changed;
         }
         old = std::move(fresh);
@@ -207,8 +206,11 @@ void TreeLoader::ReadScenes(AssetStore& store, const std::set<AssetId>& ids, Tre
             const SceneIndex index = BuildSceneIndex(fresh);
             for (std::size_t t = 0; t < fresh.textboxes.size(); ++t) {
                 if (index.textAnchor[t] == SceneIndex::npos) {
-                    problems_[entries.back().path] =
-                        id + ": Sprite with id " + fresh.textboxes[t].spriteId + " not found";
+                    try {
+                        ThrowSpriteNotFound(fresh.textboxes[t].spriteId);
+                    } catch (const std::runtime_error& error) {
+                        problems_[entries.back().path] = id + ": " + error.what();
+                    }
                     good = false;
                     break;
                 }

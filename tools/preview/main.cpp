@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Display.hpp"
+#include "app/HugePageHeap.hpp"
 #include "app/StopSignals.hpp"
 #include "assets/AssetStore.hpp"
 #include "assets/Files.hpp"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     CatchStopSignals();
+    UseHugePagesForTextures();
     try {
         PreviewSession session(root, scene, std::cout, std::cerr, &StopSignalFlag());
         session.Run();

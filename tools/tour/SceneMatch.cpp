@@ -8,10 +8,13 @@
 
 #include "app/Frame.hpp"
 #include "app/Hover.hpp"
+#include "assets/AssetKinds.hpp"
 #include "assets/AssetWalk.hpp"
 #include "assets/Files.hpp"
 #include "assets/Loaders.hpp"
+#include "assets/MediaFiles.hpp"
 #include "assets/SceneLoader.hpp"
+#include "assets/Settings.hpp"
 #include "scenes/FixedNames.hpp"
 
 namespace fs = std::filesystem;
@@ -50,19 +53,25 @@ unsigned Texel(const sf::IntRect& rect, const sf::FloatRect& bounds, float at, u
 
 SceneMatcher::SceneMatcher(const fs::path& assetRoot) {
     // Texts first, as the game does: a text box's size follows its text, mdFile included.
+    const Settings settings = DefaultSettings();
     std::unordered_map<std::string, std::string> texts;
-    LoadTexts(texts, assetRoot, "Text/");
     std::unordered_map<std::string, Scene> loaded;
-    LoadScenes(loaded, assetRoot, "Scenes/", texts);
+    for (const KindFolder& kind : kKindFolders) {
+        const std::string folder = settings.at(kind.settingsKey);
+        if (kind.kind == AssetKind::kText) {
+            LoadTexts(texts, assetRoot, folder);
+        } else if (kind.kind == AssetKind::kScene) {
+            LoadScenes(loaded, assetRoot, folder, texts);
+        } else if (kind.kind == AssetKind::kImage) {
+            WalkAssetFolder(assetRoot, folder, [&](const AssetId& id, const std::string& path) {
+                if (!IsFolder(path)) {
+                    imagePaths_[id] = path;
+                }
+            });
+        }
+    }
     for (auto& entry : loaded) {
         scenes_.emplace(entry.first, std::move(entry.second));
-    }
-    for (const char* kind : {"Sprites/", "Backgrounds/"}) {
-        WalkAssetFolder(assetRoot, kind, [&](const AssetId& id, const std::string& path) {
-            if (!IsFolder(path)) {
-                imagePaths_[id] = path;
-            }
-        });
     }
 }
 
@@ -85,10 +94,13 @@ const sf::Image& SceneMatcher::ImageOf(const std::string& textureId) const {
     if (path == imagePaths_.end()) {
         return empty_;  // the game shows nothing for an unknown id either
     }
-    sf::Image& image = images_[textureId];
-    if (!image.loadFromFile(path->second)) {
-        throw std::runtime_error("cannot decode " + path->second);
+    // As the game decodes it, with its checks.
+    const DecodedImage read = DecodeImageFile(path->second, kCommonTextureSize);
+    if (read.failure) {
+        throw std::runtime_error("cannot decode " + path->second + ": " + read.failure->detail);
     }
+    sf::Image& image = images_[textureId];
+    image.create(read.size.x, read.size.y, read.Pixels());
     return image;
 }
 

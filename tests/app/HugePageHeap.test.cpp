@@ -1,4 +1,4 @@
-#include "assets/HugePageHeap.hpp"
+#include "app/HugePageHeap.hpp"
 
 #include <gtest/gtest.h>
 #include <malloc.h>

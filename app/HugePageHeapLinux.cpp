@@ -1,8 +1,6 @@
-#include "assets/HugePageHeap.hpp"
+// The policy on Linux with glibc: its heap settings (mallopt) and the kernel's madvise.
+#include "app/HugePageHeap.hpp"
 
-#include <cstdlib>  // before the test below: it defines __GLIBC__ where there is one
-
-#if defined(__GLIBC__) && defined(__linux__)
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -90,8 +88,3 @@ void HugePageHeap::Advise() {
         freshFrom = end;
     }
 }
-#else
-HugePageHeap::HugePageHeap() = default;
-HugePageHeap::~HugePageHeap() = default;
-void HugePageHeap::Advise() {}
-#endif

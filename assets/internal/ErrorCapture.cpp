@@ -1,4 +1,4 @@
-#include "assets/ErrorCapture.hpp"
+#include "assets/internal/ErrorCapture.hpp"
 
 #include <SFML/System/Err.hpp>
 

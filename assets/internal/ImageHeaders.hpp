@@ -3,7 +3,9 @@
 // What an image file's header claims, read before decoding it. The decoder allocates the image
 // the header claims before it reads a pixel, and in several formats reads pixels missing from
 // the file as zeros: an 18-byte file claiming 16384 x 16384 pixels once cost 2 GB and half a
-// minute, to show nothing. So the loaders and the checker judge the header first.
+// minute, to show nothing. So the loaders and the checker judge the header first. They refuse
+// only what cannot be held, or what a file far shorter than its pixels need claims: a file cut a
+// little short (a BMP without its last row's padding) decodes as it always did.
 
 #include <cstdint>
 #include <istream>
@@ -17,7 +19,16 @@ struct ImageHeader {
     std::uint64_t leastSize = 0;  // the fewest bytes a file of this header can hold its pixels
                                   // in, by the format's own rules; 0 when the format says nothing
     std::uint64_t fileSize = 0;
+    // A progressive JPEG: the most scans that any one of its components takes part in. The
+    // decoder visits every block of a scan's components, however few bytes the scan holds.
+    std::uint64_t scans = 0;
+    bool pngSignature = false;  // the file starts as a PNG does, whatever follows
 };
+
+// The most scans of one component a progressive JPEG can need: one for each of the 14 bits
+// (the decoder's deepest successive approximation, 13, and 0) of each of the 64 coefficients of
+// a block. Every further scan refines nothing that a scan before it has not.
+inline constexpr std::uint64_t kMaxJpegScans = 64 * 14;
 
 // Reads the header of the image in `in`, from its start, for every format SFML's decoder reads
 // (PNG, JPEG, BMP, TGA, PSD, GIF, PNM, HDR, PIC). A header that is not one of them, or that breaks
@@ -25,8 +36,9 @@ struct ImageHeader {
 ImageHeader ReadImageHeader(std::istream& in);
 
 // Why an image with this header cannot be loaded, judged from the header alone: it is larger than
-// maxTextureSize on a side, or its file is too short to hold the pixels it claims. Empty when
-// nothing in the header stands in the way.
+// maxTextureSize on a side, its file holds less than half of the fewest bytes its pixels take,
+// or (a progressive JPEG) it has more scans than kMaxJpegScans. Empty when nothing in the header
+// stands in the way.
 std::string ImageRefusal(const ImageHeader& header, unsigned maxTextureSize);
 
 // ImageRefusal for the file at path. Empty too when the file cannot be opened: loading it then

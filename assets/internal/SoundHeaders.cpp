@@ -1,8 +1,13 @@
-#include "assets/SoundHeaders.hpp"
+#include "assets/internal/SoundHeaders.hpp"
 
 #include <fstream>
+#include <limits>
 
-#include "assets/HeaderBytes.hpp"
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#endif
+
+#include "assets/internal/HeaderBytes.hpp"
 
 namespace {
 
@@ -79,7 +84,7 @@ bool PlayableChannelCount(std::uint64_t channels) {
            channels == 8;
 }
 
-std::string SoundRefusal(const SoundHeader& header) {
+std::string SoundRefusal(const SoundHeader& header, AssetKind kind, std::uint64_t memorySize) {
     if (header.format.empty()) {
         return {};
     }
@@ -87,17 +92,35 @@ std::string SoundRefusal(const SoundHeader& header) {
         return std::to_string(header.channels) +
                " channels: OpenAL plays 1, 2, 4, 6, 7 or 8 channels";
     }
+    const std::string rate =
+        "a sample rate of " + std::to_string(header.sampleRate) + " samples a second";
     if (header.sampleRate == 0 || header.sampleRate > kMaxSampleRate) {
-        return "a sample rate of " + std::to_string(header.sampleRate) +
-               " samples a second: the game plays 1 to " + std::to_string(kMaxSampleRate);
+        return rate + ": OpenAL plays 1 to " + std::to_string(kMaxSampleRate);
+    }
+    // Samples are 16 bits.
+    const std::uint64_t second = header.sampleRate * header.channels * 2;
+    if (kind == AssetKind::kMusic && second > memorySize) {
+        return rate + " in " + std::to_string(header.channels) + " channels: a second of it, " +
+               std::to_string(second) + " bytes, is more than the machine's memory (" +
+               std::to_string(memorySize) + " bytes)";
     }
     return {};
 }
 
-std::string SoundFileRefusal(const std::string& path) {
+std::string SoundFileRefusal(const std::string& path, AssetKind kind) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         return {};
     }
-    return SoundRefusal(ReadSoundHeader(file));
+    return SoundRefusal(ReadSoundHeader(file), kind, PhysicalMemorySize());
+}
+
+std::uint64_t PhysicalMemorySize() {
+#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGESIZE)
+    const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && size > 0) {
+        return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size);
+    }
+#endif
+    return std::numeric_limits<std::uint64_t>::max();
 }

@@ -1,4 +1,4 @@
-#include "assets/HeaderBytes.hpp"
+#include "assets/internal/HeaderBytes.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "assets/ImageHeaders.hpp"
+#include "assets/internal/ImageHeaders.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <limits>
 
-#include "assets/HeaderBytes.hpp"
+#include "assets/internal/HeaderBytes.hpp"
 
 // The rules below follow what the decoder (stb_image, inside SFML) reads: which formats it tries,
 // in which order, and how few bytes can carry a row of pixels in each. A bound is only given where
@@ -27,14 +27,64 @@ ImageHeader Recognised(const char* format, std::uint64_t width, std::uint64_t he
     return header;
 }
 
+// Deflate codes at most 258 bytes in a length and a distance code of a bit each: no file can
+// hold a PNG's pixels in fewer than an 1032nd of their bytes, after its signature, header and
+// first chunk's head.
+// Apple's files put a chunk of their own (CgBI) before the header.
 ImageHeader ReadPng(HeaderBytes& bytes) {
-    // The pixels are compressed: their size says nothing of the file's. A file that runs out
-    // fails while inflating, before the image is made.
-    const std::uint64_t width = bytes.Be32(16), height = bytes.Be32(20);
-    if (!bytes.Is(12, "IHDR") || !bytes.Whole()) {
+    const std::uint64_t at = bytes.Is(12, "CgBI") ? 12 + 12 + std::uint64_t{bytes.Be32(8)} : 8;
+    const std::uint64_t width = bytes.Be32(at + 8), height = bytes.Be32(at + 12);
+    const unsigned depth = bytes.U8(at + 16), color = bytes.U8(at + 17);
+    if (!bytes.Is(at + 4, "IHDR") || !bytes.Whole()) {
         return {};
     }
-    return Recognised("PNG", width, height, 0);
+    const unsigned samples = color == 2 ? 3 : color == 4 ? 2 : color == 6 ? 4 : 1;
+    const std::uint64_t bits = SaturatingMul(SaturatingMul(width, height), samples * depth);
+    return Recognised("PNG", width, height, 8 + 25 + 8 + CeilDiv(CeilDiv(bits, 8), 1032));
+}
+
+// The most scans that any one of the components (by id) takes part in, over the markers of jpeg
+// from `at` on: each scan's head, then its entropy-coded data up to the next marker (a 0xFF byte
+// followed by neither a stuffed 0 nor a restart marker).
+std::uint64_t CountScans(const std::string& jpeg, std::size_t at, const std::uint8_t* ids,
+                         unsigned components) {
+    auto byte = [&jpeg](std::size_t i) {
+        return i < jpeg.size() ? static_cast<std::uint8_t>(jpeg[i]) : std::uint8_t{0};
+    };
+    std::uint64_t counts[4] = {};
+    while (at + 4 <= jpeg.size() && byte(at) == 0xFF) {
+        while (at < jpeg.size() && byte(at) == 0xFF) {
+            ++at;
+        }
+        const std::uint8_t marker = byte(at++);
+        if (marker == 0xD9) {
+            break;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            continue;
+        }
+        const std::size_t length = static_cast<std::size_t>(byte(at)) << 8 | byte(at + 1);
+        if (marker != 0xDA) {
+            at += length;
+            continue;
+        }
+        for (unsigned i = 0; i < byte(at + 2) && i < 4; ++i) {
+            for (unsigned c = 0; c < components; ++c) {
+                counts[c] += ids[c] == byte(at + 3 + 2 * i) ? 1u : 0u;
+            }
+        }
+        for (at += length; at + 1 < jpeg.size(); ++at) {
+            at = jpeg.find('\xFF', at);
+            if (at == std::string::npos || at + 1 >= jpeg.size()) {
+                return *std::max_element(counts, counts + 4);
+            }
+            const std::uint8_t next = byte(at + 1);
+            if (next != 0 && next != 0xFF && (next < 0xD0 || next > 0xD7)) {
+                break;
+            }
+        }
+    }
+    return *std::max_element(counts, counts + 4);
 }
 
 // Every 8 x 8 block of every component takes at least one bit of Huffman code (a progressive
@@ -71,6 +121,17 @@ ImageHeader ReadJpeg(HeaderBytes& bytes) {
         if (marker > 0xC2) {
             return Recognised("JPEG", width, height, 0);
         }
+        std::uint64_t scans = 0;
+        if (marker == 0xC2) {
+            // Its scans follow: read whole, at the cost of reading the file.
+            std::uint8_t ids[4] = {};
+            for (unsigned c = 0; c < components && c < 4; ++c) {
+                ids[c] = bytes.U8(at + 8 + 3 * c);
+            }
+            const std::string jpeg = bytes.At(0, static_cast<std::size_t>(bytes.size()));
+            scans = CountScans(jpeg, static_cast<std::size_t>(at + length), ids,
+                               std::min(components, 4u));
+        }
         unsigned hMax = 1, vMax = 1;
         for (unsigned c = 0; c < components; ++c) {
             const std::uint8_t sampling = bytes.U8(at + 9 + 3 * c);
@@ -87,7 +148,9 @@ ImageHeader ReadJpeg(HeaderBytes& bytes) {
         if (!bytes.Whole()) {
             return {};
         }
-        return Recognised("JPEG", width, height, at + length + CeilDiv(blocks, 8));
+        ImageHeader header = Recognised("JPEG", width, height, at + length + CeilDiv(blocks, 8));
+        header.scans = scans;
+        return header;
     }
     return {};
 }
@@ -149,7 +212,8 @@ ImageHeader ReadPsd(HeaderBytes& bytes) {
 }
 
 // LZW codes: every code stands for at most 4096 pixels, and takes at least one bit. The decoder
-// makes the whole logical screen, then decodes the first image into it.
+// makes the whole logical screen and fills it, then decodes the first image into it: the bound
+// is the screen's, for the image may be a single pixel of it.
 ImageHeader ReadGif(HeaderBytes& bytes) {
     const std::uint64_t width = bytes.Le16(6), height = bytes.Le16(8);
     const std::uint8_t flags = bytes.U8(10);
@@ -167,12 +231,10 @@ ImageHeader ReadGif(HeaderBytes& bytes) {
             }
             at += 1;
         } else if (block == 0x2C) {
-            const std::uint64_t frameWidth = bytes.Le16(at + 5), frameHeight = bytes.Le16(at + 7);
             const std::uint8_t frameFlags = bytes.U8(at + 9);
             at += 10 + ((frameFlags & 0x80) != 0 ? 3u << ((frameFlags & 7u) + 1u) : 0u);
             const std::uint64_t data = at + 1;  // after the code size
-            return Recognised("GIF", width, height,
-                              data + CeilDiv(frameWidth * frameHeight, 4096 * 8));
+            return Recognised("GIF", width, height, data + CeilDiv(width * height, 4096 * 8));
         } else {
             break;
         }
@@ -310,6 +372,7 @@ ImageHeader ReadImageHeader(std::istream& in) {
         header = ReadTga(bytes);
     }
     header.fileSize = bytes.size();
+    header.pngSignature = bytes.Is(0, "\x89PNG\r\n\x1A\n");
     return header;
 }
 
@@ -322,7 +385,13 @@ std::string ImageRefusal(const ImageHeader& header, unsigned maxTextureSize) {
         return size + " pixels, larger than the largest texture (" +
                std::to_string(maxTextureSize) + " x " + std::to_string(maxTextureSize) + ")";
     }
-    if (header.leastSize > header.fileSize) {
+    if (header.scans > kMaxJpegScans) {
+        return "its progressive JPEG header claims " + size + " pixels in " +
+               std::to_string(header.scans) + " scans of one component, where " +
+               std::to_string(kMaxJpegScans) + " refine every bit of every coefficient";
+    }
+    // Half: a file cut a little short decodes, its missing bytes read as zeros.
+    if (header.leastSize > SaturatingMul(header.fileSize, 2)) {
         const std::string claim = "its " + header.format + " header claims " + size + " pixels";
         if (header.leastSize == kUnbounded) {
             return claim + ", and no image follows";

@@ -1,0 +1,80 @@
+#pragma once
+
+// One media file read with the game's checks, for the loaders and for every tool that reads
+// media as the game does (the checker, the loading screen, the package icon, the tour). A file
+// that cannot work, or would cost far more than it holds, is refused at the cost of its header,
+// before SFML decodes it: an image larger than the largest texture, or whose file is far shorter
+// than its pixels need even compressed, a progressive JPEG of more scans than can refine it, a
+// PNG whose data inflates far past its pixels (PNG files are decoded here, within what the
+// header allows); a sound OpenAL cannot play, a track whose second of samples memory cannot
+// hold. What SFML itself cannot read fails with SFML's own reason. Either way the failure is a
+// value; it is written in SFML's own words only where it is printed.
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Vector2.hpp>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "assets/AssetKinds.hpp"
+
+namespace sf {
+class Font;
+class Texture;
+}  // namespace sf
+
+// Why a file did not load.
+struct LoadFailure {
+    enum class Kind {
+        kRefused,     // its header (or a PNG's data) shows it cannot work: detail says why
+        kNoMemory,    // loading it ran out of memory
+        kUnreadable,  // the media library cannot read it: detail is the reason it gave
+    };
+    Kind kind = Kind::kUnreadable;
+    std::string detail;
+    // What SFML printed, when the failure is SFML's own: printed again as it is.
+    std::string said;
+};
+
+// The line SFML's loader of kind prints for a failure (with its line feed):
+// `Failed to load image "path". Reason: detail`, `Failed to open sound file "path" (detail)`,
+// `Failed to load font "path" (detail)`, `Failed to read text file "path" (detail)`; SFML's own
+// words when it said them.
+std::string FailureLine(AssetKind kind, const std::string& path, const LoadFailure& failure);
+
+// The largest texture size every current OpenGL driver holds: what a tool without a window
+// judges images by.
+inline constexpr unsigned kCommonTextureSize = 16384;
+
+// The largest texture the machine's OpenGL driver holds. Needs a GL context: call it on the
+// thread that makes textures.
+unsigned LargestTextureSize();
+
+// An image file's pixels, or why it has none.
+struct DecodedImage {
+    sf::Vector2u size;
+    std::optional<LoadFailure> failure;
+    // The pixels: RGBA, row by row, in one of the two (PNG files are decoded into the array).
+    sf::Image image;
+    std::unique_ptr<std::uint8_t[]> pixels;
+
+    const std::uint8_t* Pixels() const { return pixels ? pixels.get() : image.getPixelsPtr(); }
+};
+
+// Decodes the image file at path as the game does, judged against textures of maxTextureSize.
+// Writes nothing: SFML's words are in the failure. A folder or special file fails as SFML fails
+// on one (never handed to SFML: a FIFO would block). For one thread at a time: SFML keeps the
+// decoder's last reason in one global.
+DecodedImage DecodeImageFile(const std::string& path, unsigned maxTextureSize);
+
+// texture.loadFromFile(path) with the game's checks, against the largest texture: on failure
+// writes the line SFML would to its error stream and leaves texture unchanged.
+bool LoadTextureFile(sf::Texture& texture, const std::string& path);
+
+// The sound or track file at path opened as the game opens it (kind kSound or kMusic), without
+// decoding it: nothing when it opens.
+std::optional<LoadFailure> CheckSoundFile(const std::string& path, AssetKind kind);
+
+// The font file at path loaded as the game loads it: nothing when it loads.
+std::optional<LoadFailure> CheckFontFile(const std::string& path);
