@@ -140,6 +140,12 @@ ImageStep DecodeImageAlone(DecodedImage& image, const std::string& path, unsigne
     return ImageStep::kNeedsSfml;
 }
 
+ImageClaim ReadImageClaim(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const ImageHeader header = ReadImageHeader(in);
+    return {header.format, header.width, header.height};
+}
+
 DecodedImage DecodeImageFile(const std::string& path, unsigned maxTextureSize) {
     DecodedImage image;
     if (IsFolderOrSpecial(path) && !IsFolder(path)) {

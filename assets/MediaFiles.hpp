@@ -62,6 +62,15 @@ struct DecodedImage {
     const std::uint8_t* Pixels() const { return pixels ? pixels.get() : image.getPixelsPtr(); }
 };
 
+// The format ("PNG", "JPEG", ...) and size an image file's header claims, read without decoding
+// it: what a tool sorting images needs. An empty format when the header is none the game reads.
+struct ImageClaim {
+    std::string format;
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+};
+ImageClaim ReadImageClaim(const std::string& path);
+
 // Decodes the image file at path as the game does, judged against textures of maxTextureSize.
 // Writes nothing: SFML's words are in the failure. A folder or special file fails as SFML fails
 // on one (never handed to SFML: a FIFO would block). For one thread at a time: SFML keeps the

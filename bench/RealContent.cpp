@@ -8,7 +8,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "assets/ImageHeaders.hpp"
+#include "assets/MediaFiles.hpp"
 #include "bench/PackScenes.hpp"
 
 namespace fs = std::filesystem;
@@ -116,8 +116,7 @@ void MakeRealContent(const fs::path& assets, const std::vector<RealFile>& files,
             case Kind::kNone:
                 break;
             case Kind::kImage: {
-                std::ifstream in(from, std::ios::binary);
-                const ImageHeader header = ReadImageHeader(in);
+                const ImageClaim header = ReadImageClaim(from.string());
                 if (header.format.empty() || header.width == 0 || header.height == 0) {
                     break;
                 }
@@ -177,8 +176,7 @@ void MakeRealContent(const fs::path& assets, const std::vector<RealFile>& files,
     }
     // The loading image: the largest PNG background up to 1920 x 1080, found again by its size.
     for (Placed& background : backgrounds) {
-        std::ifstream in(background.from, std::ios::binary);
-        const ImageHeader header = ReadImageHeader(in);
+        const ImageClaim header = ReadImageClaim(background.from.string());
         if (header.format == "PNG" && header.width * header.height == loadingPixels) {
             background.id = "Backgrounds/loading";
             background.extension = ".png";
