@@ -44,8 +44,7 @@ protected:
             EXPECT_EQ(store.scenes[id].backgroundId, scene.backgroundId) << id;
             ASSERT_EQ(store.scenes[id].textboxes.size(), scene.textboxes.size()) << id;
             for (std::size_t t = 0; t < scene.textboxes.size(); ++t) {
-                EXPECT_EQ(store.scenes[id].textboxes[t].text.getString(),
-                          scene.textboxes[t].text.getString());
+                EXPECT_EQ(store.scenes[id].textboxes[t].text, scene.textboxes[t].text);
             }
         }
     }

@@ -1,6 +1,11 @@
+// The renderer: a session's frame drawn from a real store, pixel by pixel.
+#include "app/Renderer.hpp"
+
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 
+#include "play/Frame.hpp"
 #include "tests/app/AppFixture.hpp"
 
 namespace {
@@ -39,13 +44,28 @@ protected:
         testing_support::WritePng(root / "Sprites/cover.png", 200, 100, kCover);
     }
 
+    void Start() {
+        Load();
+        renderer = std::make_unique<Renderer>(*store);
+    }
+
+    // The session's frame, drawn into a window-sized texture.
     sf::Image Draw() {
+        DrawList list;
+        session->Compose(list);
         sf::RenderTexture target;
         EXPECT_TRUE(target.create(1280, 720));
-        app->DrawScene(target);
+        renderer->Draw(list, target);
         target.display();
         return target.getTexture().copyToImage();
     }
+
+    void TearDown() override {
+        renderer.reset();
+        AppTest::TearDown();
+    }
+
+    std::unique_ptr<Renderer> renderer;
 };
 
 }  // namespace
@@ -82,10 +102,10 @@ TEST_F(RenderTest, DrawsBackgroundSpritesCropAndHoverWhereTheSceneSays) {
     // Not hovered: the normal sprite, the hover sprite hidden.
     EXPECT_EQ(frame.getPixel(625, 125), sf::Color::Blue);
 
-    app->UpdateHover({610, 110});
+    PointAt(610, 110);
     frame = Draw();
     EXPECT_EQ(frame.getPixel(625, 125), sf::Color::Green);
-    app->UpdateHover({660, 110});
+    PointAt(660, 110);
     EXPECT_EQ(Draw().getPixel(625, 125), sf::Color::Blue);
 }
 
@@ -111,7 +131,8 @@ TEST_F(RenderTest, CentresTextOnItsSpriteAboveEverySprite) {
     ASSERT_GE(right, left) << "no text drawn over the cover";
     // The text's origin is the middle of its local bounds, placed on the sprite's centre raised by
     // 5 px; so the ink sits at that point shifted by the bounds' own left and top.
-    const sf::FloatRect local = app->currentScene().textboxes[0].text.getLocalBounds();
+    sf::Text text("HH", store->fonts.at("Fonts/Roboto-Regular"), 40);
+    const sf::FloatRect local = text.getLocalBounds();
     const float expectedX = 900.f + local.left;
     const float expectedY = 450.f - 5.f + local.top;
     EXPECT_NEAR(static_cast<float>(left + right + 1) / 2.f, expectedX, 2.f);
@@ -127,7 +148,7 @@ TEST_F(RenderTest, ATextBoxWithoutItsSpriteIsAnError) {
         Draw();
         FAIL() << "no exception";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "Sprite with id nowhere not found");
+        EXPECT_STREQ(error.what(), "Scenes/main_menu: Sprite with id nowhere not found");
     }
 }
 
@@ -198,12 +219,18 @@ TEST_F(RenderTest, BatchedSpritesGiveTheSamePixelsAsOneDrawEach) {
     ASSERT_TRUE(target.create(1280, 720));
     target.clear(sf::Color::Black);
     sf::RectangleShape background({1280.f, 720.f});
-    background.setTexture(&app->assets().textures.at("Backgrounds/quadrants"));
+    background.setTexture(&store->textures.at("Backgrounds/quadrants"));
     target.draw(background);
-    for (const std::string& id : app->currentScene().VisibleSpriteIds()) {
-        const SceneSprite& sprite = FindSprite(id, app->currentScene().sprites);
-        sf::Sprite alone = sprite.sprite;
-        alone.setTexture(app->assets().textures.at(sprite.textureId), false);
+    for (const std::string& id : VisibleSpriteIds(session->scene(), session->hover())) {
+        const SceneSprite& sprite = FindSprite(id, session->scene().sprites);
+        sf::Sprite alone;
+        if (sprite.crop != IntRect()) {
+            alone.setTextureRect(
+                {sprite.crop.left, sprite.crop.top, sprite.crop.width, sprite.crop.height});
+        }
+        alone.setPosition(sprite.position.x, sprite.position.y);
+        alone.setScale(sprite.scale, sprite.scale);
+        alone.setTexture(store->textures.at(sprite.textureId), false);
         target.draw(alone);
     }
     target.display();
