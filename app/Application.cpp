@@ -1,5 +1,6 @@
 #include "app/Application.hpp"
 
+#include "app/FrameMemory.hpp"
 #include "app/LoadingScreen.hpp"
 #include "app/StoreLookup.hpp"
 
@@ -13,6 +14,7 @@ Application::Application(Settings settings, const std::filesystem::path& assetRo
     ShowLoadingScreen(window_.Sfml(), assetRoot);
     store_.LoadAll(assetRoot, settings,
                    options.audio ? AssetStore::Audio::kLoad : AssetStore::Audio::kWalkOnly);
+    KeepFrameMemory();
     if (options.audio) {
         music_.emplace(store_.audio);
     }

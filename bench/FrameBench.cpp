@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameMemory.hpp"
 #include "app/GameWindow.hpp"
 #include "app/Renderer.hpp"
 #include "app/StoreLookup.hpp"
@@ -68,6 +69,7 @@ FrameCase& Prepare(const fs::path& tree) {
     c.window->Sfml().setVerticalSyncEnabled(false);
     c.store = std::make_unique<AssetStore>();
     c.store->LoadAll(tree / "Assets", DefaultSettings());
+    KeepFrameMemory();  // as the game does once it has loaded
     c.session = std::make_unique<Session>(ScenesOf(*c.store), TextureSizesOf(*c.store));
     c.session->Start();
     c.renderer = std::make_unique<Renderer>(*c.store);

@@ -1,9 +1,12 @@
 // The renderer: a session's frame drawn from a real store, pixel by pixel.
 #include "app/Renderer.hpp"
+#include "app/TextLayout.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+#include <array>
+#include <functional>
 
 #include "play/Frame.hpp"
 #include "tests/app/AppFixture.hpp"
@@ -64,6 +67,10 @@ protected:
         renderer.reset();
         AppTest::TearDown();
     }
+
+    std::size_t DifferingFromOneDrawEach(
+        const std::function<std::array<double, 3>(int, const std::function<unsigned(unsigned)>&)>&
+            place);
 
     std::unique_ptr<Renderer> renderer;
 };
@@ -160,15 +167,18 @@ TEST_F(RenderTest, AnEmptySceneShowsOnlyItsBackground) {
     EXPECT_EQ(frame.getPixel(1279, 719), sf::Color(20, 40, 60));
 }
 
-TEST_F(RenderTest, BatchedSpritesGiveTheSamePixelsAsOneDrawEach) {
-    // Runs of sprites on one texture, with fractional places and scales, crops (one flipped),
-    // overlaps, a repeated id and a hidden hover sprite in the middle of a run. Most sprites show
-    // a texture of random texels, some translucent, so that a texel chosen differently at any
-    // pixel shows; solid textures would only show the edges.
+// A scene of 400 sprites on a few textures, in runs, placed by place(i, next) (x, y, scale),
+// with crops (one flipped), overlaps, a repeated id and a hidden hover sprite in the middle of a
+// run: how many pixels of the renderer's frame differ from one sf::Sprite drawn after another.
+// Most sprites show a texture of random texels, some translucent, so that a texel chosen
+// differently at any pixel shows; solid textures would only show the edges.
+std::size_t RenderTest::DifferingFromOneDrawEach(
+    const std::function<std::array<double, 3>(int, const std::function<unsigned(unsigned)>&)>&
+        place) {
     sf::Image noise;
     noise.create(37, 23);
     unsigned seed = 12345;
-    auto next = [&seed](unsigned range) {
+    const std::function<unsigned(unsigned)> next = [&seed](unsigned range) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 8) % range;
     };
@@ -196,10 +206,7 @@ TEST_F(RenderTest, BatchedSpritesGiveTheSamePixelsAsOneDrawEach) {
         } else if (i % 13 == 6) {
             crop = R"(, "crop": {"x1": 5, "y1": 2, "x2": 17, "y2": 9})";
         }
-        // Places in eighths (exact in binary, so pixel centres fall on texel edges) or anywhere.
-        const double x = i % 3 == 0 ? next(10400) / 8.0 - 20 : next(1300000) / 1000.0 - 20;
-        const double y = i % 3 == 0 ? next(5920) / 8.0 - 20 : next(740000) / 1000.0 - 20;
-        const double scale = i % 4 == 0 ? (1 + next(8)) / 2.0 : 0.25 + next(3750) / 1000.0;
+        const auto [x, y, scale] = place(i, next);
         const std::string id = i == 30 ? "s0" : "s" + std::to_string(i);
         if (!sprites.empty()) {
             sprites += ",";
@@ -214,9 +221,9 @@ TEST_F(RenderTest, BatchedSpritesGiveTheSamePixelsAsOneDrawEach) {
     Start();
     const sf::Image batched = Draw();
 
-    // The same frame, one draw per sprite straight from the draw list.
+    // The same frame, one draw per sprite straight from the scene.
     sf::RenderTexture target;
-    ASSERT_TRUE(target.create(1280, 720));
+    EXPECT_TRUE(target.create(1280, 720));
     target.clear(sf::Color::Black);
     sf::RectangleShape background({1280.f, 720.f});
     background.setTexture(&store->textures.at("Backgrounds/quadrants"));
@@ -240,6 +247,150 @@ TEST_F(RenderTest, BatchedSpritesGiveTheSamePixelsAsOneDrawEach) {
     for (unsigned y = 0; y < 720; ++y) {
         for (unsigned x = 0; x < 1280; ++x) {
             differing += batched.getPixel(x, y) != single.getPixel(x, y);
+        }
+    }
+    return differing;
+}
+
+TEST_F(RenderTest, BatchedSpritesGiveTheSamePixelsAsOneDrawEach) {
+    // Places in eighths (exact in binary, so pixel centres fall on texel edges) or anywhere;
+    // scales in halves or anywhere. Some land on whole pixels and go out as quads, between the
+    // others' triangles.
+    EXPECT_EQ(
+        DifferingFromOneDrawEach([](int i, const auto& next) {
+            const double x = i % 3 == 0 ? next(10400) / 8.0 - 20 : next(1300000) / 1000.0 - 20;
+            const double y = i % 3 == 0 ? next(5920) / 8.0 - 20 : next(740000) / 1000.0 - 20;
+            const double scale = i % 4 == 0 ? (1 + next(8)) / 2.0 : 0.25 + next(3750) / 1000.0;
+            return std::array<double, 3>{x, y, scale};
+        }),
+        0u);
+}
+
+// Sprites on whole pixels with whole scales go out as quads, split along the other diagonal:
+// their pixels stay those of one sf::Sprite each.
+TEST_F(RenderTest, SpritesOnWholePixelsGiveTheSamePixelsAsOneDrawEach) {
+    EXPECT_EQ(DifferingFromOneDrawEach([](int i, const auto& next) {
+                  // Mostly whole; every fifth sprite of a run at a half pixel, drawn as triangles.
+                  const double offset = i % 5 == 4 ? 0.5 : 0.0;
+                  return std::array<double, 3>{next(1320) - 30.0 + offset, next(760) - 30.0,
+                                               1.0 + next(4)};
+              }),
+              0u);
+}
+
+// The glyphs a batch of texts draws are sf::Text's own: the same bounds, and each glyph at the
+// pen position sf::Text finds for its character.
+TEST_F(RenderTest, TextLayoutIsSfmlTextsOwn) {
+    WriteScene("main_menu", R"({"background": "", "music": ""})");
+    Start();
+    const sf::Font& font = store->fonts.at("Fonts/Roboto-Regular");
+    const std::u32string strings[] = {
+        U"Option 12",
+        U"AV To Wa yy",
+        U"Caf\u00E9 de la Lande",
+        U"Line one\nLine two\tTab",
+        U"trailing space ",
+        U"a\r\nb",
+        U"\u20AC \U0001F319 \uFFFD",
+        U"",
+        U" ",
+        U"\n\n",
+    };
+    for (const unsigned size : {9u, 20u, 30u, 71u}) {
+        for (const std::u32string& chars : strings) {
+            const sf::String string = sf::String::fromUtf32(chars.begin(), chars.end());
+            const sf::Text text(string, font, size);
+            std::vector<sf::Vertex> glyphs;
+            sf::FloatRect bounds;
+            AppendGlyphQuads(font, size, string, glyphs, bounds);
+            EXPECT_EQ(bounds, text.getLocalBounds()) << size;
+            // Each drawn character's quad starts a pixel of padding left of its bounds.
+            std::size_t quad = 0;
+            for (std::size_t i = 0; i < chars.size(); ++i) {
+                const char32_t c = chars[i];
+                if (c == U' ' || c == U'\n' || c == U'\t' || c == U'\r') {
+                    continue;
+                }
+                ASSERT_LT(quad * 6, glyphs.size());
+                const sf::Glyph& glyph = font.getGlyph(c, size, false);
+                if (chars.find(U'\r') ==
+                    std::u32string::npos) {  // sf::Text skips it; this does not
+                    EXPECT_EQ(glyphs[quad * 6].position.x,
+                              text.findCharacterPos(i).x + (glyph.bounds.left - 1.f))
+                        << size << " character " << i;
+                }
+                ++quad;
+            }
+            EXPECT_EQ(glyphs.size(), quad * 6);
+        }
+    }
+}
+
+// Texts in one font and size go out together where that is exact, alone elsewhere: either way
+// the pixels of one sf::Text drawn after another.
+TEST_F(RenderTest, JoinedTextsGiveTheSamePixelsAsOneDrawEach) {
+    std::filesystem::copy_file(testing_support::BundledFont(), root / "Fonts/Other.ttf");
+    unsigned seed = 777;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    const char* const strings[] = {
+        "Option 12", "AV To Wa", "Caf\\u00e9 \\u00e0 la lande", "Two\\nlines\\tand a tab",
+        "Quit",      "r\\r\\nn"};
+    std::string sprites, boxes;
+    for (int i = 0; i < 160; ++i) {
+        // Whole, half and quarter pixels and plain scales: on the grid; the rest anywhere. In
+        // runs, so that texts off the grid would join if they were let.
+        const bool onGrid = i % 8 < 4;
+        const double x = onGrid ? next(4800) / 4.0 : next(1200000) / 1000.0;
+        const double y = onGrid ? next(2720) / 4.0 : next(680000) / 1000.0;
+        const double scale = onGrid ? (1 + next(4)) / 2.0 : 0.3 + next(900) / 1000.0;
+        const std::string id = "p" + std::to_string(i);
+        sprites += std::string(sprites.empty() ? "" : ",") + R"({"id": ")" + id +
+                   R"(", "path": "Sprites/panel", "position": {"x": )" + std::to_string(x) +
+                   R"(, "y": )" + std::to_string(y) + R"(}, "scale": )" + std::to_string(scale) +
+                   "}";
+        boxes += std::string(boxes.empty() ? "" : ",") + R"({"spriteId": ")" + id +
+                 R"(", "text": ")" + strings[next(6)] + R"(", "fontSize": )" +
+                 std::to_string(i % 10 < 7 ? 20 : 12 + next(60)) +
+                 (i % 7 == 0 ? R"(, "fontId": "Fonts/Other")" : "") + "}";
+    }
+    WriteScene("main_menu", R"({"background": "Backgrounds/quadrants", "music": "",
+        "sprites": [)" + sprites +
+                                R"(], "textboxes": [)" + boxes + "]}");
+    Start();
+    const sf::Image joined = Draw();
+
+    DrawList list;
+    session->Compose(list);
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(1280, 720));
+    target.clear(sf::Color::Black);
+    sf::RectangleShape background({1280.f, 720.f});
+    background.setTexture(&store->textures.at("Backgrounds/quadrants"));
+    target.draw(background);
+    for (const DrawSprite& drawn : list.sprites) {
+        sf::Sprite alone(store->textures.at(list.textures[drawn.texture]));
+        alone.setPosition(drawn.position.x, drawn.position.y);
+        alone.setScale(drawn.scale, drawn.scale);
+        target.draw(alone);
+    }
+    for (const DrawText& drawn : list.texts) {
+        sf::Text alone(sf::String::fromUtf32(drawn.text.begin(), drawn.text.end()),
+                       store->fonts.at(drawn.fontId), drawn.size);
+        const sf::FloatRect local = alone.getLocalBounds();
+        alone.setOrigin(local.width * 0.5f, local.height * 0.5f);
+        alone.setPosition(drawn.anchor.x, drawn.anchor.y);
+        target.draw(alone);
+    }
+    target.display();
+    const sf::Image single = target.getTexture().copyToImage();
+
+    std::size_t differing = 0;
+    for (unsigned y = 0; y < 720; ++y) {
+        for (unsigned x = 0; x < 1280; ++x) {
+            differing += joined.getPixel(x, y) != single.getPixel(x, y);
         }
     }
     EXPECT_EQ(differing, 0u);
