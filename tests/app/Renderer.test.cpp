@@ -68,6 +68,28 @@ protected:
         AppTest::TearDown();
     }
 
+    // A window-sized texture holding the frame's background, as one rectangle stretched over it.
+    void StartReference(sf::RenderTexture& target, const std::string& background) {
+        ASSERT_TRUE(target.create(1280, 720));
+        target.clear(sf::Color::Black);
+        sf::RectangleShape shape({1280.f, 720.f});
+        shape.setTexture(&store->textures.at(background));
+        target.draw(shape);
+    }
+
+    // How many pixels of a frame differ from what the reference drew.
+    static std::size_t Differing(const sf::Image& frame, sf::RenderTexture& reference) {
+        reference.display();
+        const sf::Image single = reference.getTexture().copyToImage();
+        std::size_t differing = 0;
+        for (unsigned y = 0; y < 720; ++y) {
+            for (unsigned x = 0; x < 1280; ++x) {
+                differing += frame.getPixel(x, y) != single.getPixel(x, y);
+            }
+        }
+        return differing;
+    }
+
     std::size_t DifferingFromOneDrawEach(
         const std::function<std::array<double, 3>(int, const std::function<unsigned(unsigned)>&)>&
             place);
@@ -223,11 +245,7 @@ std::size_t RenderTest::DifferingFromOneDrawEach(
 
     // The same frame, one draw per sprite straight from the scene.
     sf::RenderTexture target;
-    EXPECT_TRUE(target.create(1280, 720));
-    target.clear(sf::Color::Black);
-    sf::RectangleShape background({1280.f, 720.f});
-    background.setTexture(&store->textures.at("Backgrounds/quadrants"));
-    target.draw(background);
+    StartReference(target, "Backgrounds/quadrants");
     for (const std::string& id : VisibleSpriteIds(session->scene(), session->hover())) {
         const SceneSprite& sprite = FindSprite(id, session->scene().sprites);
         sf::Sprite alone;
@@ -240,16 +258,7 @@ std::size_t RenderTest::DifferingFromOneDrawEach(
         alone.setTexture(store->textures.at(sprite.textureId), false);
         target.draw(alone);
     }
-    target.display();
-    const sf::Image single = target.getTexture().copyToImage();
-
-    std::size_t differing = 0;
-    for (unsigned y = 0; y < 720; ++y) {
-        for (unsigned x = 0; x < 1280; ++x) {
-            differing += batched.getPixel(x, y) != single.getPixel(x, y);
-        }
-    }
-    return differing;
+    return Differing(batched, target);
 }
 
 TEST_F(RenderTest, BatchedSpritesGiveTheSamePixelsAsOneDrawEach) {
@@ -365,11 +374,7 @@ TEST_F(RenderTest, JoinedTextsGiveTheSamePixelsAsOneDrawEach) {
     DrawList list;
     session->Compose(list);
     sf::RenderTexture target;
-    ASSERT_TRUE(target.create(1280, 720));
-    target.clear(sf::Color::Black);
-    sf::RectangleShape background({1280.f, 720.f});
-    background.setTexture(&store->textures.at("Backgrounds/quadrants"));
-    target.draw(background);
+    StartReference(target, "Backgrounds/quadrants");
     for (const DrawSprite& drawn : list.sprites) {
         sf::Sprite alone(store->textures.at(list.textures[drawn.texture]));
         alone.setPosition(drawn.position.x, drawn.position.y);
@@ -384,14 +389,5 @@ TEST_F(RenderTest, JoinedTextsGiveTheSamePixelsAsOneDrawEach) {
         alone.setPosition(drawn.anchor.x, drawn.anchor.y);
         target.draw(alone);
     }
-    target.display();
-    const sf::Image single = target.getTexture().copyToImage();
-
-    std::size_t differing = 0;
-    for (unsigned y = 0; y < 720; ++y) {
-        for (unsigned x = 0; x < 1280; ++x) {
-            differing += joined.getPixel(x, y) != single.getPixel(x, y);
-        }
-    }
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(Differing(joined, target), 0u);
 }
