@@ -6,6 +6,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <array>
+#include <cstring>
 #include <functional>
 
 #include "play/Frame.hpp"
@@ -287,8 +288,8 @@ TEST_F(RenderTest, SpritesOnWholePixelsGiveTheSamePixelsAsOneDrawEach) {
               0u);
 }
 
-// The glyphs a batch of texts draws are sf::Text's own: the same bounds, and each glyph at the
-// pen position sf::Text finds for its character.
+// The glyphs a batch of texts draws are sf::Text's own: the same bounds, a quad for each character
+// drawn, and the same pixels.
 TEST_F(RenderTest, TextLayoutIsSfmlTextsOwn) {
     WriteScene("main_menu", R"({"background": "", "music": ""})");
     Start();
@@ -313,24 +314,31 @@ TEST_F(RenderTest, TextLayoutIsSfmlTextsOwn) {
             sf::FloatRect bounds;
             AppendGlyphQuads(font, size, string, glyphs, bounds);
             EXPECT_EQ(bounds, text.getLocalBounds()) << size;
-            // Each drawn character's quad starts a pixel of padding left of its bounds.
-            std::size_t quad = 0;
-            for (std::size_t i = 0; i < chars.size(); ++i) {
-                const char32_t c = chars[i];
-                if (c == U' ' || c == U'\n' || c == U'\t' || c == U'\r') {
-                    continue;
-                }
-                ASSERT_LT(quad * 6, glyphs.size());
-                const sf::Glyph& glyph = font.getGlyph(c, size, false);
-                if (chars.find(U'\r') ==
-                    std::u32string::npos) {  // sf::Text skips it; this does not
-                    EXPECT_EQ(glyphs[quad * 6].position.x,
-                              text.findCharacterPos(i).x + (glyph.bounds.left - 1.f))
-                        << size << " character " << i;
-                }
-                ++quad;
+            std::size_t drawn = 0;
+            for (const char32_t c : chars) {
+                drawn += c == U' ' || c == U'\n' || c == U'\t' || c == U'\r' ? 0 : 1;
             }
-            EXPECT_EQ(glyphs.size(), quad * 6);
+            EXPECT_EQ(glyphs.size(), drawn * 6);
+
+            // Drawn at a whole pixel, by sf::Text and as the quads.
+            sf::RenderTexture alone, quads;
+            ASSERT_TRUE(alone.create(640, 320) && quads.create(640, 320));
+            sf::Text placed = text;
+            placed.setPosition(7.f, 11.f);
+            alone.clear(sf::Color(30, 60, 90));
+            alone.draw(placed);
+            for (sf::Vertex& vertex : glyphs) {
+                vertex.position += sf::Vector2f(7.f, 11.f);
+            }
+            quads.clear(sf::Color(30, 60, 90));
+            quads.draw(glyphs.data(), glyphs.size(), sf::Triangles,
+                       sf::RenderStates(&font.getTexture(size)));
+            alone.display();
+            quads.display();
+            const sf::Image a = alone.getTexture().copyToImage();
+            const sf::Image b = quads.getTexture().copyToImage();
+            EXPECT_EQ(std::memcmp(a.getPixelsPtr(), b.getPixelsPtr(), 640 * 320 * 4), 0)
+                << size << " " << string.toAnsiString();
         }
     }
 }
