@@ -26,7 +26,8 @@ EventMeaning MeaningOf(const sf::Event& event);
 // turns SFML's events into input values, presents a frame only when one is due (MustPresent) and
 // otherwise rests until the next frame time, which input for the window cuts short (InputWait).
 // Another window mode (fullscreen, a resizable window with a view that keeps the scene's 1280 x
-// 720 coordinates) is this class's business alone.
+// 720 coordinates, event positions mapped through it) is this class's business; the renderer
+// would stretch the background over the view rather than the target's pixels.
 class GameWindow {
 public:
     // Opens the window. stop, if given: once it is set, the window's input says Close, as its
