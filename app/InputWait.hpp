@@ -5,10 +5,11 @@
 #include <memory>
 
 // Sleeping until the window has input, or a time is up. SFML 2.5 waits for an event only without
-// a time limit, so this watches the window through an X connection of its own, which receives
-// the same input events as SFML's (pointer motion, keys, button releases, the pointer entering or
-// leaving, focus, size): a sleep ends as soon as one arrives, and SFML's connection has it too.
-// Where there is no X11, or no connection can be opened, it is a plain sleep.
+// a time limit, so this watches the window by the window system's own means, beside SFML's: a
+// sleep ends as soon as input for the window arrives (pointer motion, keys, button releases, the
+// pointer entering or leaving, focus, size), and SFML still receives it. Where those means fail,
+// it is a plain sleep. One definition per window system: InputWait<System>.cpp (X11: a
+// connection of its own that selects the same events on the window).
 class InputWait {
 public:
     explicit InputWait(sf::WindowHandle window);
@@ -25,6 +26,6 @@ public:
     void SleepThroughInput(sf::Time timeout);
 
 private:
-    struct Connection;
-    std::unique_ptr<Connection> connection_;  // null: plain sleeps
+    struct Connection;  // the window system's; null: plain sleeps
+    std::unique_ptr<Connection> connection_;
 };

@@ -10,7 +10,6 @@
 #include "assets/Settings.hpp"
 
 int main(int argc, char** argv) {
-    // "Settings.json" is only a name: every run uses the built-in table.
     Settings settings = DefaultSettings();
     settings["ExecLocation"] = argc > 0 && argv[0] != nullptr ? argv[0] : "";
     CatchStopSignals();
@@ -19,8 +18,10 @@ int main(int argc, char** argv) {
         if (const std::string why = WhyNoDisplay(); !why.empty()) {
             throw std::runtime_error(why);
         }
-        Application application(
-            settings, {AssetRoot(settings["ExecLocation"]), &std::cout, true, &StopSignalFlag()});
+        AppOptions options;
+        options.trace = &std::cout;
+        options.stop = &StopSignalFlag();
+        Application application(settings, AssetRoot(settings["ExecLocation"]), options);
         application.Initialize();
         application.Run();
     } catch (const std::exception& error) {

@@ -1,9 +1,10 @@
-// The frame: one pass of the game (UpdateHover + Render) on a generated scene, against a minimal
-// loop drawing the same sprites and labels in the same order into the same window with nothing
-// of the game around it. No frame-rate limit. The CPU time compared is the main thread's: the
-// game's own work plus the GL driver's front end, what a frame costs the CPU on any machine.
-// llvmpipe's rasteriser threads stand in for a GPU here; the whole process's CPU time, theirs
-// included, is kept beside it as the counter process_cpu_us.
+// The frame: one frame of the game's loop on a generated scene (the pointer's position to the
+// session, its draw list composed, drawn by the renderer and presented: what Application::RunPass
+// does when a frame is due), against a minimal loop drawing the same sprites and labels in the
+// same order into the same window with nothing of the game around it. No frame-rate limit. The CPU
+// time compared is the main thread's: the game's own work plus the GL driver's front end, what a
+// frame costs the CPU on any machine. llvmpipe's rasteriser threads stand in for a GPU here; the
+// whole process's CPU time, theirs included, is kept beside it as the counter process_cpu_us.
 // Usage: vaelmoor-bench-frame --content=DIR [benchmark flags]
 //   (DIR holds the frame-<N>-<own|shared> trees the generator writes)
 
@@ -16,18 +17,30 @@
 #include <string>
 #include <vector>
 
-#include "app/Application.hpp"
+#include "app/FrameMemory.hpp"
+#include "app/GameWindow.hpp"
+#include "app/Renderer.hpp"
+#include "app/StoreLookup.hpp"
+#include "assets/AssetStore.hpp"
+#include "assets/Settings.hpp"
 #include "bench/PlainScene.hpp"
+#include "play/DrawList.hpp"
+#include "play/Session.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// One scene's game, and the floor's copy of what the game draws, made once and kept: the
-// repetitions of all cases run interleaved.
+// One scene's game, as the game composes it (a window, the store, a session, the renderer), and
+// the floor's copy of what the game draws, made once and kept: the repetitions of all cases run
+// interleaved.
 struct FrameCase {
-    std::unique_ptr<Application> app;
-    sf::Vector2i mouse;
+    std::unique_ptr<GameWindow> window;
+    std::unique_ptr<AssetStore> store;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<Renderer> renderer;
+    DrawList frame;
+    Vec2f mouse;
     PlainScene plain;
 };
 
@@ -48,17 +61,23 @@ void Report(benchmark::State& state, const FrameCase& c, double processStart) {
 
 FrameCase& Prepare(const fs::path& tree) {
     FrameCase& c = gCases[tree.string()];
-    if (c.app) {
+    if (c.window) {
         return c;
     }
-    c.app = std::make_unique<Application>(DefaultSettings(),
-                                          AppEnvironment{tree / "Assets", nullptr, true});
-    c.app->Initialize();
-    c.app->window().setFramerateLimit(0);
-    c.app->window().setVerticalSyncEnabled(false);
+    c.window = std::make_unique<GameWindow>();
+    c.window->Sfml().setFramerateLimit(0);
+    c.window->Sfml().setVerticalSyncEnabled(false);
+    c.store = std::make_unique<AssetStore>();
+    c.store->LoadAll(tree / "Assets", DefaultSettings());
+    KeepFrameMemory();  // as the game does once it has loaded
+    c.session = std::make_unique<Session>(ScenesOf(*c.store), TextureSizesOf(*c.store));
+    c.session->Start();
+    c.renderer = std::make_unique<Renderer>(*c.store);
     // The mouse rests on the first button, so one hover sprite is shown in its place.
-    c.mouse = FirstButtonCentre(*c.app);
-    c.plain = CopyShownScene(*c.app, c.mouse);
+    const sf::Vector2i mouse = FirstButtonCentre(*c.session, *c.store);
+    c.mouse = {static_cast<float>(mouse.x), static_cast<float>(mouse.y)};
+    c.session->Handle(Input::PointerMoved(c.mouse));
+    c.plain = CopyShownScene(*c.session, *c.store, c.window->Sfml().getSize());
     return c;
 }
 
@@ -66,8 +85,10 @@ void FrameOurs(benchmark::State& state, const fs::path& tree) {
     FrameCase& c = Prepare(tree);
     const double processStart = ProcessCpuMicroseconds();
     for (auto _ : state) {
-        c.app->UpdateHover(c.mouse);
-        c.app->Render();
+        c.session->Handle(Input::PointerMoved(c.mouse));
+        c.session->Compose(c.frame);
+        c.renderer->Draw(c.frame, c.window->Target());
+        c.window->Present(c.session->version());
     }
     Report(state, c, processStart);
 }
@@ -77,7 +98,7 @@ void FrameOurs(benchmark::State& state, const fs::path& tree) {
 // background, labels, present): the report takes it off both to compare the sprites alone.
 void PlainFrames(benchmark::State& state, const fs::path& tree, bool withSprites) {
     FrameCase& c = Prepare(tree);
-    sf::RenderWindow& window = c.app->window();
+    sf::RenderWindow& window = c.window->Sfml();
     const std::size_t spriteCount = withSprites ? c.plain.sprites.size() : 0;
     const double processStart = ProcessCpuMicroseconds();
     for (auto _ : state) {

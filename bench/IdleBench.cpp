@@ -16,8 +16,10 @@
 
 #include <SFML/System/Clock.hpp>
 #include <SFML/Window/Event.hpp>
+#include <SFML/Window/Mouse.hpp>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -26,6 +28,7 @@
 
 #include "app/Application.hpp"
 #include "app/Display.hpp"
+#include "app/StoreLookup.hpp"
 #include "bench/Child.hpp"
 #include "bench/PlainScene.hpp"
 
@@ -65,37 +68,47 @@ private:
 };
 
 // The game as main starts it, on the asset root's main menu.
-Application StartGame(const fs::path& root, bool audio) {
+std::unique_ptr<Application> StartGame(const fs::path& root, bool audio) {
     Settings settings = DefaultSettings();
     settings["ExecLocation"] = (root / "x").string();
     if (const std::string why = WhyNoDisplay(); !why.empty()) {
         throw std::runtime_error(why);
     }
-    return Application(settings, {AssetRoot(settings["ExecLocation"]), &std::cout, audio});
+    AppOptions options;
+    options.trace = &std::cout;
+    options.audio = audio;
+    auto application =
+        std::make_unique<Application>(settings, AssetRoot(settings["ExecLocation"]), options);
+    application->Initialize();
+    return application;
 }
 
 // The game's own main loop, from its first frame on.
 [[noreturn]] void RunGame(const fs::path& root, bool audio, sf::Time duration) {
-    Application application = StartGame(root, audio);
-    application.Initialize();
-    while (application.framesPresented() == 0) {
-        application.RunPass();
+    const std::unique_ptr<Application> application = StartGame(root, audio);
+    GameWindow& window = application->window();
+    while (window.FramesPresented() == 0) {
+        application->RunPass();
     }
-    const unsigned long first = application.framesPresented();
+    const unsigned long first = window.FramesPresented();
     const Meter meter;
     while (meter.Elapsed() < duration) {
-        application.RunPass();
+        application->RunPass();
     }
-    meter.Report(application.framesPresented() - first);
+    meter.Report(window.FramesPresented() - first);
 }
 
 // The bare loop: every event taken, the same frame drawn and presented every time, paced by the
 // window's frame-rate limit of 60 that the game set.
 [[noreturn]] void RunFloor(const fs::path& root, bool audio, sf::Time duration) {
-    Application application = StartGame(root, audio);
-    application.Initialize();
-    sf::RenderWindow& window = application.window();
-    const PlainScene plain = CopyShownScene(application, sf::Mouse::getPosition(window));
+    const std::unique_ptr<Application> application = StartGame(root, audio);
+    sf::RenderWindow& window = application->window().Sfml();
+    // The frame the game shows with the pointer where it is, by a session of the floor's own.
+    Session shown(ScenesOf(application->assets()), TextureSizesOf(application->assets()));
+    shown.Start();
+    const sf::Vector2i mouse = sf::Mouse::getPosition(window);
+    shown.Handle(Input::PointerMoved({static_cast<float>(mouse.x), static_cast<float>(mouse.y)}));
+    const PlainScene plain = CopyShownScene(shown, application->assets(), window.getSize());
     DrawPlainScene(window, plain);
     window.display();
     unsigned long frames = 0;

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "app/Application.hpp"
+#include "app/StoreLookup.hpp"
 #include "bench/PlainScene.hpp"
 
 // Last: Xlib's macros (None, Status) would break the SFML headers.
@@ -142,22 +143,25 @@ int main(int argc, char** argv) {
         if (XInitThreads() == 0) {
             throw std::runtime_error("Xlib cannot serve threads");
         }
-        Application app(DefaultSettings(), AppEnvironment{root / "Assets", nullptr, true});
+        Application app(DefaultSettings(), root / "Assets");
         app.Initialize();
-        sf::RenderWindow& window = app.window();
-        const sf::Vector2i on = FirstButtonCentre(app);
-        const sf::Vector2i off = PointOffButtons(app);
-        const PlainScene unlit = CopyShownScene(app, off);
-        const PlainScene lit = CopyShownScene(app, on);
-        const sf::FloatRect button =
-            FindSprite(app.currentScene().buttons.front().spriteId, app.currentScene().sprites)
-                .sprite.getGlobalBounds();
+        GameWindow& gameWindow = app.window();
+        sf::RenderWindow& window = gameWindow.Sfml();
+        // The frames the game shows, lit and unlit, by a session of the floor's own.
+        Session shown(ScenesOf(app.assets()), TextureSizesOf(app.assets()));
+        shown.Start();
+        const sf::Vector2i on = FirstButtonCentre(shown, app.assets());
+        const sf::Vector2i off = PointOffButtons(shown);
+        const PlainScene unlit = CopyShownScene(shown, app.assets(), window.getSize());
+        shown.Handle(Input::PointerMoved({static_cast<float>(on.x), static_cast<float>(on.y)}));
+        const PlainScene lit = CopyShownScene(shown, app.assets(), window.getSize());
+        const sf::FloatRect button = FirstButtonBounds(shown, app.assets());
         Pointer pointer(window.getSystemHandle());
 
-        const Loop game = [&app] {
-            const unsigned long before = app.framesPresented();
+        const Loop game = [&app, &gameWindow] {
+            const unsigned long before = gameWindow.FramesPresented();
             app.RunPass();
-            return Pass{app.framesPresented() != before, app.currentScene().buttons.front().hovered,
+            return Pass{gameWindow.FramesPresented() != before, app.session().hover().front(),
                         Clock::now()};
         };
         sf::Clock sinceFrame;

@@ -31,13 +31,19 @@
 #include <string>
 #include <vector>
 
-#include "app/Application.hpp"
 #include "app/Display.hpp"
+#include "app/GameWindow.hpp"
+#include "app/LoadingScreen.hpp"
+#include "app/MusicPlayer.hpp"
+#include "app/Renderer.hpp"
+#include "app/StoreLookup.hpp"
 #include "assets/Files.hpp"
 #include "assets/Loaders.hpp"
 #include "assets/SceneLoader.hpp"
 #include "bench/Child.hpp"
 #include "bench/Floor.hpp"
+#include "play/DrawList.hpp"
+#include "play/Session.hpp"
 #include "scenes/FixedNames.hpp"
 
 // Last: Xlib's macros (None, Status) would break the SFML headers.
@@ -110,7 +116,9 @@ private:
     json phases_ = json::array();
 };
 
-// The game's start-up, as Application's constructor and main do it, a phase at a time.
+// The game's start-up, as Application's constructor and main do it, a phase at a time, with the
+// same parts: the window, the loading screen, the loaders as LoadAll calls them, the session and
+// the music player, the renderer.
 [[noreturn]] void RunGame(const fs::path& root, PhaseClock& clock) {
     Settings settings = DefaultSettings();
     settings["ExecLocation"] = (root / "x").string();
@@ -118,31 +126,14 @@ private:
         throw std::runtime_error(why);
     }
     const fs::path assets = AssetRoot(settings["ExecLocation"]);
-    AppEnvironment environment{assets, nullptr, true};
-    environment.load = false;
-    Application application(settings, environment);
+    GameWindow window;
     clock.Mark("window");
 
-    sf::RenderWindow& window = application.window();
-    {
-        // As the constructor shows it.
-        const fs::path loadingPath = assets / "Backgrounds" / "loading.png";
-        sf::Texture loadingTexture;
-        if (!IsFolderOrSpecial(loadingPath.string())) {
-            loadingTexture.loadFromFile(loadingPath.string());
-        }
-        sf::RectangleShape loadingScreen;
-        loadingScreen.setSize({1280.f, 720.f});
-        loadingScreen.setTexture(&loadingTexture, false);
-        window.draw(loadingScreen, sf::RenderStates::Default);
-        window.display();
-    }
-    const sf::Vertex nothing[3];
-    window.draw(nothing, 3, sf::Triangles, sf::RenderStates::Default);
+    ShowLoadingScreen(window.Sfml(), assets);
     clock.Mark("loading image");
 
     // As LoadAll calls the loaders.
-    AssetStore& store = application.store();
+    AssetStore store;
     std::vector<AssetEntry> images = WalkEntries(assets, settings.at("SpritesDir")).entries;
     const WalkedFolder backgrounds = WalkEntries(assets, settings.at("BackgroundsDir"));
     images.insert(images.end(), backgrounds.entries.begin(), backgrounds.entries.end());
@@ -159,18 +150,29 @@ private:
     LoadScenes(store.scenes, assets, settings.at("ScenesDir"), store.texts);
     clock.Mark("scenes");
 
-    // The constructor's start step and main's Initialize, in one.
-    application.StartAt(kStartScene);
+    // The constructor's start step, carried out as Application carries it.
+    Session session(ScenesOf(store), TextureSizesOf(store));
+    MusicPlayer music(store.audio);
+    music.Follow(session.Start());
     clock.Mark("start scene and track");
 
-    // What the first draw of each text would do inside Render: its glyphs rasterised and put on
-    // the font's page texture.
-    for (const SceneTextBox& box : application.currentScene().textboxes) {
-        box.text.getLocalBounds();
+    // What binding the first frame's texts in the renderer does first: their glyphs rasterised
+    // and put on the font's page texture, which the renderer then finds there.
+    for (const SceneTextBox& box : session.scene().textboxes) {
+        if (const sf::Font* font = FindFont(store, box.fontId)) {
+            sf::Text(sf::String::fromUtf32(box.text.begin(), box.text.end()), *font, box.size)
+                .getLocalBounds();
+        }
     }
     clock.Mark("first frame: glyphs");
-    application.UpdateHover(sf::Mouse::getPosition(window));
-    application.Render();
+    Renderer renderer(store);
+    DrawList frame;
+    while (const std::optional<Input> input = window.NextInput()) {
+        session.Handle(*input);
+    }
+    session.Compose(frame);
+    renderer.Draw(frame, window.Target());
+    window.Present(session.version());
     clock.Mark("first frame: draw and present");
     clock.Report();
 }

@@ -3,24 +3,36 @@
 #include <algorithm>
 #include <stdexcept>
 
-PlainScene CopyShownScene(Application& app, sf::Vector2i mouse) {
-    app.UpdateHover(mouse);
-    app.DrawScene(app.window());  // attaches textures and places the labels, copied below
-    const Scene& scene = app.currentScene();
+#include "app/StoreLookup.hpp"
+#include "play/Frame.hpp"
+#include "scenes/FixedNames.hpp"
+
+PlainScene CopyShownScene(const Session& session, const AssetStore& store,
+                          sf::Vector2u windowSize) {
+    DrawList list;
+    session.Compose(list);
     PlainScene copy;
-    const sf::Texture& backgroundTexture = app.assets().textures.at(scene.backgroundId);
+    const sf::Texture& backgroundTexture = store.textures.at(list.background);
     copy.background.setTexture(backgroundTexture, true);
-    const sf::Vector2u window = app.window().getSize();
     const sf::Vector2u texture = backgroundTexture.getSize();
-    copy.background.setScale(static_cast<float>(window.x) / static_cast<float>(texture.x),
-                             static_cast<float>(window.y) / static_cast<float>(texture.y));
-    for (const std::string& id : scene.VisibleSpriteIds()) {
-        const SceneSprite& sprite = FindSprite(id, scene.sprites);
-        copy.sprites.push_back(sprite.sprite);
-        copy.sprites.back().setTexture(app.assets().textures.at(sprite.textureId), false);
+    copy.background.setScale(static_cast<float>(windowSize.x) / static_cast<float>(texture.x),
+                             static_cast<float>(windowSize.y) / static_cast<float>(texture.y));
+    for (const DrawSprite& drawn : list.sprites) {
+        sf::Sprite& sprite =
+            copy.sprites.emplace_back(store.textures.at(list.textures[drawn.texture]));
+        sprite.setTextureRect(
+            {drawn.rect.left, drawn.rect.top, drawn.rect.width, drawn.rect.height});
+        sprite.setPosition(drawn.position.x, drawn.position.y);
+        sprite.setScale(drawn.scale, drawn.scale);
     }
-    for (const SceneTextBox& box : scene.textboxes) {
-        copy.texts.push_back(box.text);
+    for (const DrawText& drawn : list.texts) {
+        sf::Text& text = copy.texts.emplace_back();
+        text.setFont(store.fonts.at(drawn.fontId));
+        text.setCharacterSize(drawn.size);
+        text.setString(sf::String::fromUtf32(drawn.text.begin(), drawn.text.end()));
+        const sf::FloatRect local = text.getLocalBounds();
+        text.setOrigin(local.width * 0.5f, local.height * 0.5f);
+        text.setPosition(drawn.anchor.x, drawn.anchor.y);
     }
     return copy;
 }
@@ -37,29 +49,33 @@ void DrawPlainScene(sf::RenderTarget& target, const PlainScene& scene, std::size
     }
 }
 
-sf::Vector2i FirstButtonCentre(const Application& app) {
-    const Scene& scene = app.currentScene();
+sf::FloatRect FirstButtonBounds(const Session& session, const AssetStore& store) {
+    const Scene& scene = session.scene();
     if (scene.buttons.empty()) {
         throw std::runtime_error(scene.id + " has no button");
     }
-    const sf::FloatRect bounds =
-        FindSprite(scene.buttons.front().spriteId, scene.sprites).sprite.getGlobalBounds();
+    const SceneSprite& sprite = FindSprite(scene.buttons.front().spriteId, scene.sprites);
+    const FloatRect bounds =
+        SpriteBounds(sprite, ShownRect(sprite, TextureSizesOf(store)(sprite.textureId)));
+    return {bounds.left, bounds.top, bounds.width, bounds.height};
+}
+
+sf::Vector2i FirstButtonCentre(const Session& session, const AssetStore& store) {
+    const sf::FloatRect bounds = FirstButtonBounds(session, store);
     return {static_cast<int>(bounds.left + bounds.width / 2),
             static_cast<int>(bounds.top + bounds.height / 2)};
 }
 
-sf::Vector2i PointOffButtons(Application& app) {
-    const sf::Vector2u size = app.window().getSize();
-    const auto width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+sf::Vector2i PointOffButtons(Session& session) {
+    const auto width = static_cast<int>(kWindowWidth), height = static_cast<int>(kWindowHeight);
     for (int y = 2; y < height; y += 16) {
         for (int x = 2; x < width; x += 16) {
-            app.UpdateHover({x, y});
-            const std::vector<SceneButton>& buttons = app.currentScene().buttons;
-            if (std::none_of(buttons.begin(), buttons.end(),
-                             [](const SceneButton& button) { return button.hovered; })) {
+            session.Handle(Input::PointerMoved({static_cast<float>(x), static_cast<float>(y)}));
+            const std::vector<bool>& hover = session.hover();
+            if (std::none_of(hover.begin(), hover.end(), [](bool hovered) { return hovered; })) {
                 return {x, y};
             }
         }
     }
-    throw std::runtime_error(app.currentScene().id + ": buttons cover the whole window");
+    throw std::runtime_error(session.scene().id + ": buttons cover the whole window");
 }

@@ -59,9 +59,9 @@ void ReloadOurs(benchmark::State& state) {
     for (auto _ : state) {
         Save();
         gSession->Reload(false);
-        const unsigned long before = gSession->app().framesPresented();
+        const unsigned long before = gSession->window().FramesPresented();
         gSession->Play();
-        if (gSession->app().framesPresented() == before) {
+        if (gSession->window().FramesPresented() == before) {
             state.SkipWithError("the reload presented no frame");
             break;
         }

@@ -52,11 +52,12 @@ long PeakKb() {
     if (const std::string why = WhyNoDisplay(); !why.empty()) {
         throw std::runtime_error(why);
     }
-    Application application(settings, {AssetRoot(settings["ExecLocation"]), &std::cout, true});
+    AppOptions options;
+    options.trace = &std::cout;
+    Application application(settings, AssetRoot(settings["ExecLocation"]), options);
     const long loadedKb = PeakKb();
     application.Initialize();
-    application.UpdateHover(sf::Mouse::getPosition(application.window()));
-    application.Render();
+    application.RunPass();  // the first pass presents the first frame
     ReportPeakMemory(loadedKb);
 }
 

@@ -2,7 +2,10 @@
 # headers of a folder ("scenes/Scene.hpp") only through vaelmoor_include_scope or by linking a
 # library that publishes it. So a header of a lower layer that includes one of a higher layer
 # does not compile, and the folders depend one way:
-#   scenes <- assets <- app <- tools, bench, fuzz, tests
+#   scenes <- play        the scene model; the rules of play and the session (no SFML)
+#   scenes <- assets      the store and its loaders
+#   play, assets <- app   the SFML shell: window, renderer, music player, Application
+#   app <- tools, bench, tests;  scenes, play <- fuzz
 # A layer may keep headers of its own from the layers above: vaelmoor_layer_headers below.
 # The scope of folder F is a directory in the build tree holding one link, F, to the source folder.
 function(vaelmoor_include_scope target visibility)

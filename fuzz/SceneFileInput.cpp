@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "play/Frame.hpp"
 #include "scenes/Scene.hpp"
 #include "scenes/SceneReader.hpp"
 
@@ -19,10 +20,8 @@ std::string ReadSceneBytes(const std::uint8_t* data, std::size_t size) {
     const SceneIndex index = BuildSceneIndex(scene);
     std::vector<std::size_t> visible;
     for (bool hovered : {false, true}) {
-        for (SceneButton& button : scene.buttons) {
-            button.hovered = hovered;
-        }
-        VisibleSpriteIndices(scene, index, visible);
+        VisibleSpriteIndices(scene, index, std::vector<bool>(scene.buttons.size(), hovered),
+                             visible);
     }
     return {};
 }

@@ -154,12 +154,11 @@ void ReadSceneJson(Scene& scene, const std::string& id, const Node& root,
             std::int32_t y1 = ReadInt32(crop["y1"]);
             std::int32_t x2 = ReadInt32(crop["x2"]);
             std::int32_t y2 = ReadInt32(crop["y2"]);
-            scene.sprites.emplace_back(std::move(spriteId), std::move(textureId),
-                                       sf::Vector2f(x, y), scale, sf::Vector2i(x1, y1),
-                                       sf::Vector2i(x2, y2));
+            scene.sprites.emplace_back(std::move(spriteId), std::move(textureId), Vec2f{x, y},
+                                       scale, Vec2i{x1, y1}, Vec2i{x2, y2});
         } else {
-            scene.sprites.emplace_back(std::move(spriteId), std::move(textureId),
-                                       sf::Vector2f(x, y), scale);
+            scene.sprites.emplace_back(std::move(spriteId), std::move(textureId), Vec2f{x, y},
+                                       scale);
         }
     });
 
@@ -196,10 +195,8 @@ void ReadSceneJson(Scene& scene, const std::string& id, const Node& root,
             textId = ReadString(element["mdFile"]);
             content = texts[textId];
         }
-        sf::Text text;
-        text.setCharacterSize(size);
-        text.setString(DecodeUtf8(content));
-        scene.textboxes.emplace_back(std::move(spriteId), std::move(fontId), std::move(text));
+        scene.textboxes.emplace_back(std::move(spriteId), std::move(fontId), DecodeUtf8(content),
+                                     size);
         scene.textboxes.back().textId = std::move(textId);
     });
 }

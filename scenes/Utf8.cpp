@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr sf::Uint32 kReplacement = 0xFFFD;
+constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
@@ -12,16 +12,16 @@ bool IsContinuation(unsigned char c) {
 
 }  // namespace
 
-sf::String DecodeUtf8(const std::string& bytes) {
-    std::basic_string<sf::Uint32> out;
+std::u32string DecodeUtf8(const std::string& bytes) {
+    std::u32string out;
     out.reserve(bytes.size());
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
         std::size_t length = 0;
-        sf::Uint32 cp = 0;
-        sf::Uint32 min = 0;
+        char32_t cp = 0;
+        char32_t min = 0;
         if (lead < 0x80) {
             out.push_back(lead);
             ++i;
@@ -48,5 +48,5 @@ sf::String DecodeUtf8(const std::string& bytes) {
             ++i;
         }
     }
-    return sf::String(out);
+    return out;
 }

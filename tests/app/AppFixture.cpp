@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "app/StoreLookup.hpp"
+
 using namespace testing_support;
 
 void AppTest::SetUp() {
@@ -16,6 +18,9 @@ void AppTest::SetUp() {
 
 void AppTest::TearDown() {
     app.reset();
+    music.reset();
+    session.reset();
+    store.reset();
 }
 
 void AppTest::WriteScene(const std::string& name, const std::string& json) {
@@ -39,9 +44,39 @@ std::string AppTest::Button(const std::string& spriteId, const std::string& targ
     return json + "}";
 }
 
-void AppTest::Start() {
-    app = std::make_unique<Application>(SettingsFor(dir / "game/vaelmoor"),
-                                        AppEnvironment{root, &trace, true, &stop});
+void AppTest::Load() {
+    store = std::make_unique<AssetStore>();
+    store->LoadAll(SettingsFor(dir / "game/vaelmoor"));
+    session = std::make_unique<Session>(ScenesOf(*store), TextureSizesOf(*store));
+    music = std::make_unique<MusicPlayer>(store->audio);
+    music->Follow(session->Start());
+}
+
+PlayStep AppTest::Feed(const Input& input) {
+    const PlayStep step = session->Handle(input);
+    music->Follow(step);
+    prepared += step.initialize ? 1 : 0;
+    return step;
+}
+
+void AppTest::PointAt(int x, int y) {
+    Feed(Input::PointerMoved({static_cast<float>(x), static_cast<float>(y)}));
+}
+
+void AppTest::ClickAt(int x, int y) {
+    PointAt(x, y);
+    Feed(Input::PointerReleased({static_cast<float>(x), static_cast<float>(y)}));
+}
+
+void AppTest::PressEscape() {
+    Feed(Input::Escape());
+}
+
+void AppTest::StartGame() {
+    AppOptions options;
+    options.trace = &trace;
+    options.stop = &stop;
+    app = std::make_unique<Application>(SettingsFor(dir / "game/vaelmoor"), root, options);
     app->Initialize();
 }
 
@@ -49,39 +84,4 @@ std::string AppTest::TakeTrace() {
     std::string taken = trace.str();
     trace.str("");
     return taken;
-}
-
-sf::Event AppTest::KeyPress(sf::Keyboard::Key key) {
-    sf::Event event{};
-    event.type = sf::Event::KeyPressed;
-    event.key.code = key;
-    return event;
-}
-
-sf::Event AppTest::MouseButton(sf::Event::EventType type, sf::Mouse::Button button, int x, int y) {
-    sf::Event event{};
-    event.type = type;
-    event.mouseButton.button = button;
-    event.mouseButton.x = x;
-    event.mouseButton.y = y;
-    return event;
-}
-
-void AppTest::ClickAt(int x, int y) {
-    app->UpdateHover({x, y});
-    app->HandleEvent(MouseButton(sf::Event::MouseButtonReleased, sf::Mouse::Left, x, y));
-}
-
-void AppTest::PressEscape() {
-    app->HandleEvent(KeyPress(sf::Keyboard::Escape));
-}
-
-std::size_t AppTest::CountInitialize() const {
-    const std::string lines = trace.str();
-    std::size_t count = 0;
-    for (std::size_t at = lines.find("Application::Initialize()\n"); at != std::string::npos;
-         at = lines.find("Application::Initialize()\n", at + 1)) {
-        ++count;
-    }
-    return count;
 }

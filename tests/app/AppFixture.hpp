@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Audio/Music.hpp>
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "app/Application.hpp"
+#include "app/MusicPlayer.hpp"
+#include "assets/AssetStore.hpp"
+#include "play/Session.hpp"
 #include "tests/support/Fixtures.hpp"
 
-// A real Application on an asset tree of the test's own, driven through its seams.
+// The game's parts on an asset tree of the test's own: the store, a session on it and the music
+// player carrying out what the session decides, as the game's loop does; or the whole game.
 class AppTest : public ::testing::Test {
 protected:
     // Writes Assets/Scenes/<name>.json.
@@ -22,25 +28,29 @@ protected:
     static std::string Button(const std::string& spriteId, const std::string& target,
                               const std::string& hover = "");
 
-    // Starts the game on the tree; its trace lines go to trace.
-    void Start();
-    std::string TakeTrace();
-
-    // Events as the window delivers them, whatever the order of SFML's fields.
-    static sf::Event KeyPress(sf::Keyboard::Key key);
-    static sf::Event MouseButton(sf::Event::EventType type, sf::Mouse::Button button, int x, int y);
-
-    // One pass worth of input: hover from a mouse position, then a left-button release.
+    // Loads the tree as the game does and starts play on the main menu, its music playing.
+    void Load();
+    // Input to the session, its music carried out; counts the scenes prepared.
+    PlayStep Feed(const Input& input);
+    // One pass worth of input: the pointer at (x, y), then the left button released there.
     void ClickAt(int x, int y);
     void PressEscape();
-    std::size_t CountInitialize() const;
+    void PointAt(int x, int y);
 
-    const std::string& CurrentId() const { return app->currentScene().id; }
-    const sf::Music& Track(const std::string& id) const { return app->assets().audio.music.at(id); }
+    // The whole game on the tree; its trace lines go to trace.
+    void StartGame();
+    std::string TakeTrace();
 
-    std::atomic<bool> stop{false};  // the game's stop request (AppEnvironment::stop)
+    const std::string& CurrentId() const { return session->scene().id; }
+    const sf::Music& Track(const std::string& id) const { return store->audio.music.at(id); }
+
+    std::atomic<bool> stop{false};  // the game's stop request (AppOptions::stop)
     testing_support::TempDir dir;
     std::filesystem::path root = dir / "game/Assets";
+    std::unique_ptr<AssetStore> store;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<MusicPlayer> music;
+    std::size_t prepared = 0;  // steps that prepared a scene
     std::unique_ptr<Application> app;
     std::ostringstream trace;
 

@@ -4,9 +4,11 @@
 #include <SFML/System/Clock.hpp>
 #include <SFML/Window/Mouse.hpp>
 
+#include <atomic>
 #include <utility>
+#include <vector>
 
-#include "app/Redraw.hpp"
+#include "play/Redraw.hpp"
 #include "tests/app/AppFixture.hpp"
 
 namespace {
@@ -16,27 +18,24 @@ protected:
     // Runs passes for duration; returns the frames presented beyond those window events asked
     // for.
     unsigned long UnaskedFramesIn(sf::Time duration) {
-        const unsigned long before = app->framesPresented();
-        unsigned long asked = 0;
+        GameWindow& window = app->window();
+        const unsigned long before = window.FramesPresented();
+        const unsigned long damageBefore = window.DamagingEvents();
         const sf::Clock clock;
         while (clock.getElapsedTime() < duration) {
-            asked += Pass();
+            app->RunPass();
         }
-        const unsigned long presented = app->framesPresented() - before;
+        const unsigned long presented = window.FramesPresented() - before;
+        const unsigned long asked = window.DamagingEvents() - damageBefore;
         return presented > asked ? presented - asked : 0;
     }
-    // One pass; returns how many window events in it could have damaged the window.
-    unsigned long Pass() {
-        unsigned long damaging = 0;
-        app->RunPass(
-            [&](const sf::Event& event) { damaging += DamagesWindow(event.type) ? 1u : 0u; });
-        return damaging;
-    }
-    // Frames presented by one more pass, and whether a window event came in it.
+    // Frames presented by one more pass, and whether a window event in it asked for one.
     std::pair<unsigned long, bool> FramesOfOnePass() {
-        const unsigned long before = app->framesPresented();
-        const bool damaged = Pass() > 0;
-        return {app->framesPresented() - before, damaged};
+        GameWindow& window = app->window();
+        const unsigned long before = window.FramesPresented();
+        const unsigned long damageBefore = window.DamagingEvents();
+        app->RunPass();
+        return {window.FramesPresented() - before, window.DamagingEvents() != damageBefore};
     }
 };
 
@@ -49,29 +48,50 @@ TEST_F(MainLoopTest, PresentsAFrameOnlyWhenThePictureMayHaveChanged) {
         "buttons": [)" + Button("go", "Scenes/a", "go_lit") +
                                 "]}");
     WriteScene("a", R"({"background": "Backgrounds/plain", "music": ""})");
-    Start();
-    sf::Mouse::setPosition({600, 400}, app->window());  // away from the button
+    StartGame();
+    sf::RenderWindow& window = app->window().Sfml();
+    sf::Mouse::setPosition({600, 400}, window);  // away from the button
     UnaskedFramesIn(sf::milliseconds(500));  // the first frames, and the window's start-up events
-    ASSERT_GE(app->framesPresented(), 1u);
+    ASSERT_GE(app->window().FramesPresented(), 1u);
 
-    EXPECT_LE(UnaskedFramesIn(sf::seconds(kHealSeconds + 0.05f)), 1u)
+    EXPECT_LE(UnaskedFramesIn(sf::seconds(1.05f)), 1u)
         << "a static scene presents one frame a second";
 
-    sf::Mouse::setPosition({50, 50}, app->window());
+    sf::Mouse::setPosition({50, 50}, window);
     EXPECT_EQ(FramesOfOnePass().first, 1u) << "the hover state changed";
-    EXPECT_TRUE(app->currentScene().buttons[0].hovered);
-    EXPECT_LE(UnaskedFramesIn(sf::milliseconds(300)), 1u) << "the mouse rests on the button";
+    EXPECT_TRUE(app->session().hover()[0]);
+    EXPECT_LE(UnaskedFramesIn(sf::milliseconds(300)), 1u) << "the pointer rests on the button";
 
-    sf::Event focus{};
-    focus.type = sf::Event::GainedFocus;
-    app->HandleEvent(focus);
-    EXPECT_EQ(FramesOfOnePass().first, 1u) << "focus gained: the window may have been covered";
-
-    app->HandleEvent(MouseButton(sf::Event::MouseButtonReleased, sf::Mouse::Left, 50, 50));
-    EXPECT_EQ(CurrentId(), "Scenes/a");
-    EXPECT_EQ(FramesOfOnePass().first, 1u) << "another scene";
+    app->window().Invalidate();
+    EXPECT_EQ(FramesOfOnePass().first, 1u) << "invalidated: the window may have been covered";
     const auto [frames, damaged] = FramesOfOnePass();
     if (!damaged) {
         EXPECT_EQ(frames, 0u) << "nothing changed since";
     }
+}
+
+// The input of a pass comes in the order the game relies on: the window's events, then a stop
+// request as a close, then where the pointer is; then the pass ends.
+TEST(GameWindowInput, AStopRequestComesAfterTheEventsAndBeforeThePointer) {
+    std::atomic<bool> stop{false};
+    GameWindow window(&stop);
+    sf::Mouse::setPosition({30, 40}, window.Sfml());
+    const auto drain = [&window] {
+        std::vector<Input> inputs;
+        while (const std::optional<Input> input = window.NextInput()) {
+            inputs.push_back(*input);
+        }
+        return inputs;
+    };
+    drain();  // the window's start-up events
+    stop = true;
+    const std::vector<Input> inputs = drain();
+    ASSERT_GE(inputs.size(), 2u);
+    EXPECT_EQ(inputs[inputs.size() - 2].kind, Input::Kind::kClose);
+    EXPECT_EQ(inputs.back().kind, Input::Kind::kPointerMoved);
+    EXPECT_EQ(inputs.back().at, (Vec2f{30.f, 40.f}));
+    window.Close();
+    const std::vector<Input> closed = drain();
+    ASSERT_EQ(closed.size(), 1u) << "no close request for a closed window, and no event";
+    EXPECT_EQ(closed[0].kind, Input::Kind::kPointerMoved);
 }

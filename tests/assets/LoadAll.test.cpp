@@ -39,7 +39,7 @@ TEST(LoadAll, LoadsEveryKindFromAssetsBesideTheProgram) {
     // The text box found its text: texts are loaded before scenes.
     const Scene& menu = store.scenes.at("Scenes/main_menu");
     ASSERT_EQ(menu.textboxes.size(), 1u);
-    EXPECT_EQ(menu.textboxes[0].text.getString(), "Once upon a moor");
+    EXPECT_EQ(menu.textboxes[0].text, U"Once upon a moor");
 }
 
 TEST(LoadAll, ABareProgramNameFindsAssetsInTheWorkingFolder) {

@@ -27,8 +27,9 @@ std::string Sprite(const std::string& id, const std::string& extra = "") {
            R"(", "position": {"x": 1, "y": 2}, "scale": 1)" + extra + "}";
 }
 
-std::string Chars(const sf::Text& text) {
-    return text.getString().toAnsiString();
+// The characters of a text as bytes: the tests' texts are ASCII.
+std::string Chars(const std::u32string& text) {
+    return std::string(text.begin(), text.end());
 }
 
 class SceneLoaderTest : public ::testing::Test {
@@ -72,8 +73,8 @@ TEST_F(SceneLoaderTest, ReadsWhatAWellFormedFileSays) {
              ASSERT_EQ(s.sprites.size(), 1u);
              EXPECT_EQ(s.sprites[0].id, "a");
              EXPECT_EQ(s.sprites[0].textureId, "Sprites/a");
-             EXPECT_EQ(s.sprites[0].sprite.getPosition(), sf::Vector2f(100.5f, -50.f));
-             EXPECT_EQ(s.sprites[0].sprite.getScale(), sf::Vector2f(2.25f, 2.25f));
+             EXPECT_EQ(s.sprites[0].position, (Vec2f{100.5f, -50.f}));
+             EXPECT_EQ(s.sprites[0].scale, 2.25f);
          }},
         {"crops: real, -1, zero, fractions truncated toward zero, booleans",
          WithHead(
@@ -85,18 +86,18 @@ TEST_F(SceneLoaderTest, ReadsWhatAWellFormedFileSays) {
              "]"),
          [](const Scene& s) {
              ASSERT_EQ(s.sprites.size(), 4u);
-             EXPECT_EQ(s.sprites[0].sprite.getTextureRect(), sf::IntRect(10, 20, 30, 40));
-             EXPECT_EQ(s.sprites[1].sprite.getTextureRect(), sf::IntRect());
-             EXPECT_EQ(s.sprites[2].sprite.getTextureRect(), sf::IntRect());
-             EXPECT_EQ(s.sprites[3].sprite.getTextureRect(), sf::IntRect(10, -3, 1, 2147483647));
+             EXPECT_EQ(s.sprites[0].crop, (IntRect{10, 20, 30, 40}));
+             EXPECT_EQ(s.sprites[1].crop, IntRect());
+             EXPECT_EQ(s.sprites[2].crop, IntRect());
+             EXPECT_EQ(s.sprites[3].crop, (IntRect{10, -3, 1, 2147483647}));
          }},
         {"booleans read as numbers",
          WithHead(R"("sprites": [{"id": "a", "path": "p", "position": {"x": true, "y": false},
                    "scale": true}], "textboxes": [{"spriteId": "a", "text": "t", "fontSize": true}])"),
          [](const Scene& s) {
-             EXPECT_EQ(s.sprites.at(0).sprite.getPosition(), sf::Vector2f(1.f, 0.f));
-             EXPECT_EQ(s.sprites.at(0).sprite.getScale(), sf::Vector2f(1.f, 1.f));
-             EXPECT_EQ(s.textboxes.at(0).text.getCharacterSize(), 1u);
+             EXPECT_EQ(s.sprites.at(0).position, (Vec2f{1.f, 0.f}));
+             EXPECT_EQ(s.sprites.at(0).scale, 1.f);
+             EXPECT_EQ(s.textboxes.at(0).size, 1u);
          }},
         {"a list written as an object is walked in key order",
          WithHead(R"("sprites": {"second": )" + Sprite("b") + R"(, "first": )" + Sprite("a") + "}"),
@@ -116,7 +117,6 @@ TEST_F(SceneLoaderTest, ReadsWhatAWellFormedFileSays) {
              EXPECT_EQ(s.buttons[0].soundId, "");
              EXPECT_EQ(s.buttons[1].hoverSpriteId, "q_h");
              EXPECT_EQ(s.buttons[1].soundId, "Sounds/c");
-             EXPECT_FALSE(s.buttons[0].hovered || s.buttons[1].hovered);
          }},
         {"text box defaults, text over mdFile, fractional size",
          WithHead(R"("textboxes": [{"spriteId": "a", "text": "Play"},
@@ -125,16 +125,16 @@ TEST_F(SceneLoaderTest, ReadsWhatAWellFormedFileSays) {
              ASSERT_EQ(s.textboxes.size(), 2u);
              EXPECT_EQ(s.textboxes[0].spriteId, "a");
              EXPECT_EQ(s.textboxes[0].fontId, "Fonts/Roboto-Regular");
-             EXPECT_EQ(s.textboxes[0].text.getCharacterSize(), 30u);
+             EXPECT_EQ(s.textboxes[0].size, 30u);
              EXPECT_EQ(Chars(s.textboxes[0].text), "Play");
              EXPECT_EQ(Chars(s.textboxes[1].text), "Both");
              EXPECT_EQ(s.textboxes[1].textId, "") << "the inline text wins";
              EXPECT_EQ(s.textboxes[1].fontId, "Fonts/Other");
-             EXPECT_EQ(s.textboxes[1].text.getCharacterSize(), 24u);
+             EXPECT_EQ(s.textboxes[1].size, 24u);
          }},
         {"the largest font size, fraction truncated",
          WithHead(R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": 1024.9}])"),
-         [](const Scene& s) { EXPECT_EQ(s.textboxes.at(0).text.getCharacterSize(), 1024u); }},
+         [](const Scene& s) { EXPECT_EQ(s.textboxes.at(0).size, 1024u); }},
         {"mdFile text, with its line breaks",
          WithHead(R"("textboxes": [{"spriteId": "a", "mdFile": "Text/intro"}])"),
          [](const Scene& s) {
@@ -144,16 +144,16 @@ TEST_F(SceneLoaderTest, ReadsWhatAWellFormedFileSays) {
         {"UTF-8 decoded: one character per accent",
          WithHead(R"("textboxes": [{"spriteId": "a", "text": "Caf\u00e9 \u00e0 la lande"}])"),
          [](const Scene& s) {
-             const sf::String str = s.textboxes.at(0).text.getString();
-             EXPECT_EQ(str.getSize(), 15u);
-             EXPECT_EQ(str[3], 0xE9u);
+             const std::u32string& str = s.textboxes.at(0).text;
+             EXPECT_EQ(str.size(), 15u);
+             EXPECT_EQ(str[3], U'\u00E9');
          }},
         {"invalid UTF-8 from a text file is replaced, not a crash",
          WithHead(R"("textboxes": [{"spriteId": "a", "mdFile": "Text/bad"}])"),
          [](const Scene& s) {
-             const sf::String str = s.textboxes.at(0).text.getString();
-             ASSERT_EQ(str.getSize(), 4u);
-             EXPECT_EQ(str[3], 0xFFFDu);
+             const std::u32string& str = s.textboxes.at(0).text;
+             ASSERT_EQ(str.size(), 4u);
+             EXPECT_EQ(str[3], U'\uFFFD');
          }},
         {"a byte-order mark and trailing text are ignored",
          "\xEF\xBB\xBF" + WithHead("") + " trailing words {",

@@ -1,28 +1,18 @@
 // Every error that ends the game must lead the reader to the file at fault.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <stdexcept>
 
-#include "app/Application.hpp"
+#include "app/StoreLookup.hpp"
+#include "assets/AssetStore.hpp"
+#include "play/Session.hpp"
 #include "scenes/FixedNames.hpp"
 #include "tests/support/Fixtures.hpp"
 
 namespace fs = std::filesystem;
 using namespace testing_support;
 
-namespace {
-
-std::unique_ptr<Application> StartOn(const fs::path& game) {
-    auto application = std::make_unique<Application>(
-        SettingsFor(game / "vaelmoor"), AppEnvironment{game / "Assets", nullptr, true});
-    application->Initialize();
-    return application;
-}
-
-}  // namespace
-
-// DrawScene's own message names only the sprite; a frame of the running game adds the scene id,
+// The frame's own message names only the sprite; a frame of the running game adds the scene id,
 // which is the scene file's path under Assets without its extension.
 TEST(ErrorMessages, AMissingTextSpriteNamesTheSceneOnTheFrame) {
     const struct {
@@ -40,14 +30,18 @@ TEST(ErrorMessages, AMissingTextSpriteNamesTheSceneOnTheFrame) {
         WriteFile(root / "Scenes" / (std::string(c.scene) + ".json"),
                   std::string(R"({"background": "", "music": "", "textboxes": [{"spriteId": ")") +
                       c.sprite + R"(", "text": "lost"}]})");
-        std::unique_ptr<Application> app = StartOn(dir / "game");
+        AssetStore store;
+        store.LoadAll(SettingsFor(dir / "game/vaelmoor"));
+        Session session(ScenesOf(store), TextureSizesOf(store));
+        session.Start();
+        DrawList frame;
         const std::string sceneId = std::string("Scenes/") + c.scene;
         if (sceneId != kStartScene) {
-            EXPECT_NO_THROW(app->Render()) << "the start scene is empty and draws";
-            app->ShowScene(sceneId);
+            EXPECT_NO_THROW(session.Compose(frame)) << "the start scene is empty and draws";
+            session.StartAt(sceneId);
         }
         try {
-            app->Render();
+            session.Compose(frame);
             ADD_FAILURE() << "no exception";
         } catch (const std::runtime_error& error) {
             EXPECT_EQ(std::string(error.what()),

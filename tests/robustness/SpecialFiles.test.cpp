@@ -168,9 +168,8 @@ TEST(SpecialFiles, AFifoAsTheLoadingImageDoesNotBlockTheStart) {
     std::string startScene;
     EXPECT_TRUE(FinishesInTime(
         [&] {
-            Application application(SettingsFor(dir / "game/vaelmoor"),
-                                    AppEnvironment{root, nullptr, true});
-            startScene = application.currentScene().id;
+            Application application(SettingsFor(dir / "game/vaelmoor"), root);
+            startScene = application.session().scene().id;
         },
         {root / "Backgrounds/loading.png"}))
         << "the start blocked on the loading image";

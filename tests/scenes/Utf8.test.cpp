@@ -2,15 +2,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-std::u32string Decode(const std::string& bytes) {
-    const sf::String s = DecodeUtf8(bytes);
-    return std::u32string(s.begin(), s.end());
-}
-
-}  // namespace
-
 TEST(DecodeUtf8, DecodesWellFormedTextAndReplacesEachBadByte) {
     const struct {
         std::string bytes;
@@ -30,6 +21,6 @@ TEST(DecodeUtf8, DecodesWellFormedTextAndReplacesEachBadByte) {
         {std::string("a\0b", 3), std::u32string(U"a\0b", 3)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Decode(c.bytes), c.chars) << c.bytes;
+        EXPECT_EQ(DecodeUtf8(c.bytes), c.chars) << c.bytes;
     }
 }

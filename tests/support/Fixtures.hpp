@@ -27,7 +27,7 @@ private:
 // Writes bytes to path, creating the folders on the way.
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
-// A PNG of one colour, or with a distinct colour in its top-left quarter when corner is given.
+// A PNG of width x height pixels, all of one colour.
 void WritePng(const std::filesystem::path& path, unsigned width, unsigned height, sf::Color color);
 
 // A short mono 16-bit sound of `samples` samples; the format follows the extension (.wav, .ogg).

@@ -8,7 +8,10 @@
 #include <set>
 #include <sstream>
 
-#include "app/Application.hpp"
+#include "app/Renderer.hpp"
+#include "app/StoreLookup.hpp"
+#include "assets/AssetStore.hpp"
+#include "play/Session.hpp"
 #include "tests/support/Fixtures.hpp"
 #include "tests/tools/Run.hpp"
 #include "tests/tools/Trees.hpp"
@@ -22,22 +25,26 @@ std::string Shot(const std::string& args) {
     return std::string(VAELMOOR_SHOT_EXE) + " " + args;
 }
 
-// What the game itself draws: a fresh Application on the tree, the scene made current, the
-// hover a mouse gives, one frame into a window-sized texture.
+// What the game itself draws: its store of the tree, as the game finds it beside the program
+// and with audio, a session there with the pointer where the mouse is, the game's renderer, one
+// frame into a window-sized texture.
 sf::Image GameFrame(const fs::path& execLocation, const std::string& scene,
                     const std::optional<sf::Vector2i>& mouse) {
-    auto app = std::make_unique<Application>(
-        testing_support::SettingsFor(execLocation),
-        AppEnvironment{AssetRoot(execLocation.string()), nullptr, true});
-    app->ShowScene(scene);
+    AssetStore store;
+    store.LoadAll(testing_support::SettingsFor(execLocation));
+    Session session(ScenesOf(store), TextureSizesOf(store));
+    session.StartAt(scene);
     if (mouse) {
-        app->UpdateHover(*mouse);
+        session.Handle(
+            Input::PointerMoved({static_cast<float>(mouse->x), static_cast<float>(mouse->y)}));
     }
+    DrawList frame;
+    session.Compose(frame);
+    Renderer renderer(store);
     sf::RenderTexture target;
     EXPECT_TRUE(target.create(1280, 720));
-    app->DrawScene(target);
+    renderer.Draw(frame, target);
     target.display();
-    app.reset();
     return target.getTexture().copyToImage();
 }
 

@@ -44,8 +44,7 @@ protected:
             EXPECT_EQ(store.scenes[id].backgroundId, scene.backgroundId) << id;
             ASSERT_EQ(store.scenes[id].textboxes.size(), scene.textboxes.size()) << id;
             for (std::size_t t = 0; t < scene.textboxes.size(); ++t) {
-                EXPECT_EQ(store.scenes[id].textboxes[t].text.getString(),
-                          scene.textboxes[t].text.getString());
+                EXPECT_EQ(store.scenes[id].textboxes[t].text, scene.textboxes[t].text);
             }
         }
     }
@@ -137,4 +136,32 @@ TEST_F(TreeLoaderTest, EditorFilesAreNotPartOfTheTree) {
     const TreeUpdate update = loader.Update(store, false);
     EXPECT_FALSE(update.Changed());
     EXPECT_TRUE(update.problems.empty());
+}
+
+// The track playing is the player's to stop: kept while its files are unchanged, even when
+// everything is read again, and handed to stopPlaying before its changed file is read again.
+TEST_F(TreeLoaderTest, TheTrackPlayingIsStoppedByItsPlayerBeforeItsFileIsReadAgain) {
+    WriteSound(root / "Music/theme.ogg", 22050 * 2, 22050);
+    loader.Update(store, false);
+    sf::Music& playing = store.audio.music.at("Music/theme");
+    playing.play();
+    int stops = 0;
+    sf::SoundSource::Status atStop = sf::SoundSource::Stopped;
+    const auto stop = [&] {
+        ++stops;
+        atStop = store.audio.music.at("Music/theme").getStatus();
+        store.audio.music.at("Music/theme").stop();
+    };
+    EXPECT_FALSE(loader.Update(store, false, {}, "Music/theme", stop).music.count("Music/theme"));
+    loader.Update(store, true, {}, "Music/theme", stop);
+    EXPECT_EQ(stops, 0) << "unchanged: it plays on";
+    EXPECT_EQ(&store.audio.music.at("Music/theme"), &playing);
+    EXPECT_EQ(playing.getStatus(), sf::SoundSource::Playing);
+
+    WriteSound(root / "Music/theme.ogg", 22050 * 3, 22050);
+    const TreeUpdate update = loader.Update(store, false, {}, "Music/theme", stop);
+    EXPECT_EQ(update.music, std::set<AssetId>{"Music/theme"});
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(atStop, sf::SoundSource::Playing) << "stopped by its player, not by being replaced";
+    EXPECT_EQ(store.audio.music.at("Music/theme").getDuration(), sf::seconds(3));
 }

@@ -67,7 +67,7 @@ std::string ButtonLabel(const std::unordered_map<std::string, const SceneTextBox
     if (label == labels.end()) {
         return button.spriteId;
     }
-    const sf::String text = label->second->text.getString();
+    const std::u32string& text = label->second->text;
     std::string utf8;
     sf::Utf32::toUtf8(text.begin(), text.end(), std::back_inserter(utf8));
     return utf8;

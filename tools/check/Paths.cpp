@@ -1,9 +1,9 @@
 #include <deque>
 #include <set>
 
-#include "app/Hover.hpp"
-#include "app/Navigation.hpp"
 #include "assets/Files.hpp"
+#include "play/Hover.hpp"
+#include "play/Navigation.hpp"
 #include "scenes/FixedNames.hpp"
 #include "tools/check/Tree.hpp"
 

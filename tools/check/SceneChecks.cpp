@@ -6,8 +6,8 @@
 #include <optional>
 #include <sstream>
 
-#include "app/Frame.hpp"
-#include "app/Hover.hpp"
+#include "play/Frame.hpp"
+#include "play/Hover.hpp"
 #include "scenes/FixedNames.hpp"
 #include "tools/check/Suggest.hpp"
 #include "tools/check/Tree.hpp"
@@ -44,10 +44,11 @@ public:
             spriteIds_.emplace(scene.sprites[i].id, i);
             const auto texture = tree.textures.find(scene.sprites[i].textureId);
             const bool known = texture != tree.textures.end() && texture->second.decodes;
-            sizes_.push_back(known ? texture->second.size : sf::Vector2u());
+            const sf::Vector2u size = known ? texture->second.size : sf::Vector2u();
+            sizes_.push_back({size.x, size.y});
         }
         std::vector<std::size_t> visible;
-        VisibleSpriteIndices(scene, index_, visible);
+        VisibleSpriteIndices(scene, index_, {}, visible);
         visibleAtRest_.assign(scene.sprites.size(), false);
         for (std::size_t s : visible) {
             visibleAtRest_[s] = true;
@@ -126,9 +127,9 @@ private:
             return;
         }
         const sf::Vector2u size = texture->second.size;
-        const sf::IntRect shown = ShownRect(sprite, sizes_[i]);
+        const IntRect shown = ShownRect(sprite, sizes_[i]);
         if (!texture->second.decodes ||
-            shown == sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y))) {
+            shown == IntRect{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)}) {
             return;  // the whole image, as without a crop
         }
         const std::string where = source.pointer + "/crop";
@@ -157,17 +158,17 @@ private:
         if (texture == tree_.textures.end() || !texture->second.decodes) {
             return;  // its image has findings of its own
         }
-        const sf::FloatRect bounds =
+        const FloatRect bounds =
             SpriteBounds(scene_.sprites[s], ShownRect(scene_.sprites[s], sizes_[s]));
-        const sf::FloatRect window(0.f, 0.f, static_cast<float>(kWindowWidth),
-                                   static_cast<float>(kWindowHeight));
+        const FloatRect window{0.f, 0.f, static_cast<float>(kWindowWidth),
+                               static_cast<float>(kWindowHeight)};
         const bool inside = bounds.left >= 0.f && bounds.top >= 0.f &&
                             bounds.left + bounds.width <= window.width &&
                             bounds.top + bounds.height <= window.height;
         if (inside) {
             return;
         }
-        sf::FloatRect overlap;
+        FloatRect overlap;
         const bool touches =
             bounds.intersects(window, overlap) && overlap.width > 0.f && overlap.height > 0.f;
         std::ostringstream span;
@@ -259,8 +260,8 @@ private:
         if (!font->second.decodes) {
             return;
         }
-        const std::vector<sf::Uint32> missing =
-            tree_.glyphs.Missing(font->second.path, box.text.getString());
+        const std::vector<sf::Uint32> missing = tree_.glyphs.Missing(
+            font->second.path, sf::String::fromUtf32(box.text.begin(), box.text.end()));
         if (!missing.empty()) {
             tree_.AddAt(file, textPointer, Severity::kWarning, "missing-glyph",
                         "the font " + Quote(box.fontId) + " has no glyph for " +
@@ -277,9 +278,10 @@ private:
     // gigabyte of memory, and on a driver that holds less, or past it, glyphs draw wrong.
     void CheckGlyphPage(const std::string& fontPath, const SceneTextBox& box, const SceneFile& file,
                         const std::string& textPointer) {
-        const unsigned size = box.text.getCharacterSize();
-        const GlyphPage page =
-            tree_.glyphs.PageFor(fontPath, size, box.text.getString(), kCheckedTextureSize);
+        const unsigned size = box.size;
+        const GlyphPage page = tree_.glyphs.PageFor(
+            fontPath, size, sf::String::fromUtf32(box.text.begin(), box.text.end()),
+            kCheckedTextureSize);
         if (page.side < kCheckedTextureSize) {
             return;
         }
@@ -322,7 +324,7 @@ private:
     const SceneRecord& record_;
     const SceneIndex index_;
     std::unordered_map<std::string, std::size_t> spriteIds_;
-    std::vector<sf::Vector2u> sizes_;  // per sprite, as the game has them (0 x 0: no image)
+    std::vector<Vec2u> sizes_;         // per sprite, as the game has them (0 x 0: no image)
     std::vector<bool> visibleAtRest_;  // per sprite
     std::optional<std::size_t> firstWithoutHover_;  // the first button without "onHover"
     std::optional<Suggestions> spriteNames_;

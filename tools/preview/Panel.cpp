@@ -60,7 +60,8 @@ std::vector<sf::String> Panel::Wrap(const std::string& utf8, float width, unsign
     };
     // File names and messages may hold any bytes: decoded as the game decodes its texts, each
     // byte that is not UTF-8 one U+FFFD, and cut between characters, never inside one.
-    const sf::String text = DecodeUtf8(utf8);
+    const std::u32string decoded = DecodeUtf8(utf8);
+    const sf::String text = sf::String::fromUtf32(decoded.begin(), decoded.end());
     std::vector<sf::String> lines;
     sf::String line;
     for (std::size_t at = 0; at < text.getSize();) {
@@ -139,8 +140,9 @@ void Panel::DrawBox(sf::RenderTarget& target, const std::string& title,
     box.setOutlineColor(errors_ > 0 ? kBorderColour : kListBorderColour);
     target.draw(box);
 
-    sf::Text heading =
-        Line(font_, DecodeUtf8(title), kTitleSize, errors_ > 0 ? kErrorColour : sf::Color::White);
+    const std::u32string decodedTitle = DecodeUtf8(title);
+    sf::Text heading = Line(font_, sf::String::fromUtf32(decodedTitle.begin(), decodedTitle.end()),
+                            kTitleSize, errors_ > 0 ? kErrorColour : sf::Color::White);
     heading.setPosition(kMargin + kPadding, kMargin + kPadding);
     target.draw(heading);
     float y = kMargin + kPadding + titleHeight;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/StoreLookup.hpp"
 #include "tools/preview/EditorFiles.hpp"
 
 namespace fs = std::filesystem;
@@ -28,13 +29,15 @@ PreviewSession::PreviewSession(const fs::path& root, const std::string& sceneId,
     : root_(root),
       out_(out),
       err_(err),
-      app_(DefaultSettings(), AppEnvironment{root, nullptr, true, stop, false}),
+      window_(stop),
+      session_(ScenesOf(store_), TextureSizesOf(store_)),
+      renderer_(store_),
+      music_(store_.audio),
       watcher_(root),
       loader_(root, DefaultSettings()) {
-    app_.SetOverlay([this](sf::RenderTarget& target) { panel_.Draw(target); });
     const auto start = std::chrono::steady_clock::now();
-    const TreeUpdate update = loader_.Update(app_.store(), true);
-    app_.StartAt(sceneId);
+    const TreeUpdate update = loader_.Update(store_, true);
+    Carry(session_.StartAt(sceneId));
     ++reloads_;
     Report("loaded", update, MillisecondsSince(start));
     out_ << "watching " << loader_.root().string()
@@ -44,7 +47,7 @@ PreviewSession::PreviewSession(const fs::path& root, const std::string& sceneId,
 }
 
 void PreviewSession::Run() {
-    while (app_.window().isOpen()) {
+    while (window_.IsOpen()) {
         try {
             Pass();
         } catch (const std::exception& error) {
@@ -63,7 +66,7 @@ void PreviewSession::Pass() {
 }
 
 void PreviewSession::Play() {
-    app_.RunPass([this](const sf::Event& event) {
+    const auto keys = [this](const sf::Event& event) {
         if (event.type != sf::Event::KeyPressed) {
             return;
         }
@@ -71,9 +74,27 @@ void PreviewSession::Play() {
             reloadAll_ = true;
         } else if (event.key.code == sf::Keyboard::F1) {
             panel_.ToggleList();
-            app_.Invalidate();
+            window_.Invalidate();
         }
-    });
+    };
+    while (const std::optional<Input> input = window_.NextInput(keys)) {
+        Carry(session_.Handle(*input));
+    }
+    if (window_.FrameDue(session_.version())) {
+        session_.Compose(frame_);
+        renderer_.Draw(frame_, window_.Target());
+        panel_.Draw(window_.Target());
+        window_.Present(session_.version());
+    } else {
+        window_.Rest();
+    }
+}
+
+void PreviewSession::Carry(const PlayStep& step) {
+    music_.Follow(step);
+    if (step.close) {
+        window_.Close();
+    }
 }
 
 void PreviewSession::Follow() {
@@ -101,17 +122,18 @@ void PreviewSession::SayTrouble() {
             err_ << "vaelmoor-preview: " << trouble << std::endl;
         }
         panel_.SetNotice(trouble);
-        app_.Invalidate();
+        window_.Invalidate();
     }
 }
 
 void PreviewSession::Reload(bool everything, const std::set<std::string>& touched) {
     const auto start = std::chrono::steady_clock::now();
-    const std::string playing = app_.playState().track;
-    const TreeUpdate update = loader_.Update(app_.store(), everything, touched, playing);
+    const std::string playing = session_.state().track;
+    const TreeUpdate update = loader_.Update(store_, everything, touched, playing,
+                                             [this, &playing] { music_.Stop(playing); });
     ++reloads_;
     if (update.Changed() || everything) {
-        app_.Refresh(!playing.empty() && update.music.count(playing) > 0);
+        Carry(session_.Refresh(!playing.empty() && update.music.count(playing) > 0));
         Report("reloaded", update, MillisecondsSince(start));
     }
     checkDue_ = true;
@@ -129,9 +151,9 @@ void PreviewSession::Report(const std::string& what, const TreeUpdate& update,
     }
     out_ << what << " " << update.files.size() << (update.files.size() == 1 ? " file" : " files")
          << " in " << Fixed(milliseconds, 0) << " ms" << files;
-    const std::string& track = app_.playState().track;
-    const auto music = app_.assets().audio.music.find(track);
-    if (!track.empty() && music != app_.assets().audio.music.end()) {
+    const std::string& track = session_.state().track;
+    const auto music = store_.audio.music.find(track);
+    if (!track.empty() && music != store_.audio.music.end()) {
         out_ << "; music " << track << " at "
              << Fixed(static_cast<double>(music->second.getPlayingOffset().asSeconds()), 2) << " s";
     }
@@ -161,5 +183,5 @@ void PreviewSession::Check() {
     }
     err_.flush();
     panel_.Show(std::move(result.findings), root_);
-    app_.Invalidate();
+    window_.Invalidate();
 }

@@ -53,7 +53,8 @@ TreeLoader::TreeLoader(fs::path root, Settings settings) : settings_(std::move(s
 }
 
 TreeUpdate TreeLoader::Update(AssetStore& store, bool everything,
-                              const std::set<std::string>& touched, const AssetId& playingTrack) {
+                              const std::set<std::string>& touched, const AssetId& playingTrack,
+                              const std::function<void()>& stopPlaying) {
     TreeUpdate update;
     std::map<std::string, std::set<AssetId>> affected;  // by kind
     std::set<AssetId> changedMusic;                     // whatever everything says
@@ -131,8 +132,11 @@ TreeUpdate TreeLoader::Update(AssetStore& store, bool everything,
         affected["MusicDir"].erase(playingTrack);
     }
     if (const std::set<AssetId>& ids = affected["MusicDir"]; !ids.empty()) {
+        if (ids.count(playingTrack) && stopPlaying) {
+            stopPlaying();
+        }
         for (const AssetId& id : ids) {
-            store.audio.music.erase(id);  // stops it, if it plays
+            store.audio.music.erase(id);
         }
         LoadMusicEntries(store.audio, EntriesOf(kinds_["MusicDir"].entries, ids));
         update.music = ids;

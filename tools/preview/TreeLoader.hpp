@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -38,9 +39,11 @@ public:
     // in walk order; a scene again also when a text it copies changed. An id whose files are
     // all gone is emptied, as the game leaves an id that names nothing. The track playing is
     // kept as it is while its files are unchanged, even when everything is asked for: opening it
-    // again would start it over.
+    // again would start it over. When they changed, stopPlaying (if given) is called before the
+    // track is read again: the one who plays it stops it.
     TreeUpdate Update(AssetStore& store, bool everything, const std::set<std::string>& touched = {},
-                      const AssetId& playingTrack = "");
+                      const AssetId& playingTrack = "",
+                      const std::function<void()>& stopPlaying = {});
 
     const std::filesystem::path& root() const { return root_; }
 

@@ -4,24 +4,36 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/StoreLookup.hpp"
 #include "assets/Files.hpp"
+#include "assets/Settings.hpp"
+#include "scenes/FixedNames.hpp"
 
-AppEnvironment ToolEnvironment(const std::filesystem::path& assetsDir) {
-    if (!IsFolder(assetsDir.string())) {
-        throw std::runtime_error("no asset folder at '" + assetsDir.string() + "'");
+namespace {
+
+const std::filesystem::path& ExistingFolder(const std::filesystem::path& folder) {
+    if (!IsFolder(folder.string())) {
+        throw std::runtime_error("no asset folder at '" + folder.string() + "'");
     }
-    return {assetsDir, nullptr, false};
+    return folder;
 }
 
-bool HasScene(const AssetStore& assets, const std::string& id) {
-    // A scene read from a file carries its id; one made by a lookup has none.
-    auto scene = assets.scenes.find(id);
-    return scene != assets.scenes.end() && scene->second.id == id;
+}  // namespace
+
+SceneShots::SceneShots(const std::filesystem::path& assetsDir)
+    : session_(ScenesOf(store_), TextureSizesOf(store_)), renderer_(store_) {
+    store_.LoadAll(ExistingFolder(assetsDir), DefaultSettings(), AssetStore::Audio::kWalkOnly);
 }
 
-std::vector<std::string> SceneIds(const AssetStore& assets) {
+bool SceneShots::HasScene(const std::string& id) const {
+    // A scene read from a file carries its id.
+    auto scene = store_.scenes.find(id);
+    return scene != store_.scenes.end() && scene->second.id == id;
+}
+
+std::vector<std::string> SceneShots::SceneIds() const {
     std::vector<std::string> ids;
-    for (const auto& [id, scene] : assets.scenes) {
+    for (const auto& [id, scene] : store_.scenes) {
         if (scene.id == id) {
             ids.push_back(id);
         }
@@ -30,19 +42,19 @@ std::vector<std::string> SceneIds(const AssetStore& assets) {
     return ids;
 }
 
-sf::Image DrawSceneImage(Application& app, const std::string& sceneId,
-                         const std::optional<sf::Vector2i>& mouse) {
-    app.ShowScene(sceneId);
+sf::Image SceneShots::Draw(const std::string& sceneId, const std::optional<Vec2i>& mouse) {
+    session_.StartAt(sceneId);  // what it says of the music is for a player with audio
     if (mouse) {
-        app.UpdateHover(*mouse);
+        session_.Handle(
+            Input::PointerMoved({static_cast<float>(mouse->x), static_cast<float>(mouse->y)}));
     }
-    const sf::Vector2u size = app.window().getSize();
+    session_.Compose(frame_);
     sf::RenderTexture target;
-    if (!target.create(size.x, size.y)) {
-        throw std::runtime_error("cannot create a " + std::to_string(size.x) + " x " +
-                                 std::to_string(size.y) + " render texture");
+    if (!target.create(kWindowWidth, kWindowHeight)) {
+        throw std::runtime_error("cannot create a " + std::to_string(kWindowWidth) + " x " +
+                                 std::to_string(kWindowHeight) + " render texture");
     }
-    app.DrawScene(target);
+    renderer_.Draw(frame_, target);
     target.display();
     return target.getTexture().copyToImage();
 }

@@ -1,26 +1,41 @@
 #pragma once
 
 #include <SFML/Graphics/Image.hpp>
-#include <SFML/System/Vector2.hpp>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/Application.hpp"
+#include "app/Renderer.hpp"
+#include "assets/AssetStore.hpp"
+#include "play/DrawList.hpp"
+#include "play/Session.hpp"
+#include "scenes/Geometry.hpp"
 
-// What a tool hands the game to read the asset tree at assetsDir, whatever its name: no trace
-// lines, no audio. Throws std::runtime_error when assetsDir is not a folder.
-AppEnvironment ToolEnvironment(const std::filesystem::path& assetsDir);
+// Scenes of an asset tree drawn as the game draws them: the game's store of the tree, a session
+// on it and the game's renderer, into an image instead of the window. Loads no sound or track,
+// so it opens no audio device; it needs OpenGL, so a display.
+class SceneShots {
+public:
+    // Loads every asset of the tree at assetsDir as the game does, whatever the folder is called.
+    // Throws std::runtime_error when assetsDir is not a folder, and whatever LoadAll throws.
+    explicit SceneShots(const std::filesystem::path& assetsDir);
+    SceneShots(const SceneShots&) = delete;
+    SceneShots& operator=(const SceneShots&) = delete;
 
-// Whether the store holds a scene read from a file under id (not one an unknown id made).
-bool HasScene(const AssetStore& assets, const std::string& id);
+    // Whether the tree holds a scene file under id (not one an unknown id would name).
+    bool HasScene(const std::string& id) const;
+    // Every scene read from a file, by id.
+    std::vector<std::string> SceneIds() const;
 
-// Every scene read from a file, by id.
-std::vector<std::string> SceneIds(const AssetStore& assets);
+    // The frame of sceneId, as the game shows it when play starts there, with the hover state a
+    // pointer at mouse gives (none hovered without one), in an image the size of the window.
+    // Throws what Session::Compose throws.
+    sf::Image Draw(const std::string& sceneId, const std::optional<Vec2i>& mouse);
 
-// Makes sceneId current (Application::ShowScene), sets hover from mouse when given, and draws a
-// frame with the game's own DrawScene into an image the size of the window. Throws what
-// DrawScene throws.
-sf::Image DrawSceneImage(Application& app, const std::string& sceneId,
-                         const std::optional<sf::Vector2i>& mouse);
+private:
+    AssetStore store_;
+    Session session_;
+    Renderer renderer_;
+    DrawList frame_;
+};

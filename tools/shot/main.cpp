@@ -1,4 +1,5 @@
-// vaelmoor-shot: draws scenes of an asset tree into PNG files with the game's own drawing code.
+// vaelmoor-shot: draws scenes of an asset tree into PNG files with the game's own session and
+// renderer.
 #include <algorithm>
 #include <exception>
 #include <iostream>
@@ -31,14 +32,25 @@ int Usage(const std::string& complaint) {
     return 2;
 }
 
-std::optional<sf::Vector2i> ParseMouse(const std::string& text) {
+std::optional<Vec2i> ParseMouse(const std::string& text) {
     std::istringstream in(text);
     int x = 0, y = 0;
     char comma = 0;
     if (in >> x >> comma >> y && comma == ',' && in.peek() == std::char_traits<char>::eof()) {
-        return sf::Vector2i(x, y);
+        return Vec2i{x, y};
     }
     return std::nullopt;
+}
+
+// The message of the error at the bottom of error's nesting: the frame's own, without the scene
+// the game's message adds, which this tool names itself.
+std::string InnermostMessage(const std::exception& error) {
+    try {
+        std::rethrow_if_nested(error);
+    } catch (const std::exception& inner) {
+        return InnermostMessage(inner);
+    }
+    return error.what();
 }
 
 bool Save(const sf::Image& image, const fs::path& path) {
@@ -66,7 +78,7 @@ void SayRenamed(const std::map<AssetId, std::string>& names) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> operands;
-    std::optional<sf::Vector2i> mouse;
+    std::optional<Vec2i> mouse;
     std::string allDir;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -100,13 +112,13 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     try {
-        Application app(DefaultSettings(), ToolEnvironment(operands[0]));
+        SceneShots shots(operands[0]);
         const std::vector<std::string> ids =
-            allDir.empty() ? std::vector<std::string>{operands[1]} : SceneIds(app.assets());
-        if (allDir.empty() && !HasScene(app.assets(), ids[0])) {
+            allDir.empty() ? std::vector<std::string>{operands[1]} : shots.SceneIds();
+        if (allDir.empty() && !shots.HasScene(ids[0])) {
             std::cerr << "vaelmoor-shot: no scene '" << ids[0] << "' in " << operands[0]
                       << "; there are:";
-            for (const std::string& id : SceneIds(app.assets())) {
+            for (const std::string& id : shots.SceneIds()) {
                 std::cerr << ' ' << id;
             }
             std::cerr << '\n';
@@ -122,7 +134,7 @@ int main(int argc, char** argv) {
             const fs::path out =
                 allDir.empty() ? fs::path(operands[2]) : fs::path(allDir) / names.at(id);
             try {
-                if (!Save(DrawSceneImage(app, id, mouse), out)) {
+                if (!Save(shots.Draw(id, mouse), out)) {
                     status = 1;
                 } else if (!allDir.empty()) {
                     std::cout << out.string() << '\n';
@@ -130,7 +142,7 @@ int main(int argc, char** argv) {
             } catch (const std::exception& error) {
                 // The game would stop here too; the other scenes can still be drawn.
                 std::cerr << "vaelmoor-shot: " << id
-                          << ": the game stops on this scene: " << error.what() << '\n';
+                          << ": the game stops on this scene: " << InnermostMessage(error) << '\n';
                 status = 1;
             }
         }

@@ -6,8 +6,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/Frame.hpp"
-#include "app/Hover.hpp"
 #include "assets/AssetKinds.hpp"
 #include "assets/AssetWalk.hpp"
 #include "assets/Files.hpp"
@@ -15,6 +13,9 @@
 #include "assets/MediaFiles.hpp"
 #include "assets/SceneLoader.hpp"
 #include "assets/Settings.hpp"
+#include "play/DrawList.hpp"
+#include "play/Frame.hpp"
+#include "play/Hover.hpp"
 #include "scenes/FixedNames.hpp"
 
 namespace fs = std::filesystem;
@@ -30,7 +31,7 @@ struct Rgb {
     float r, g, b;
 };
 
-bool Inside(const sf::FloatRect& rect, float x, float y) {
+bool Inside(const FloatRect& rect, float x, float y) {
     return x >= rect.left && x < rect.left + rect.width && y >= rect.top &&
            y < rect.top + rect.height;
 }
@@ -38,7 +39,7 @@ bool Inside(const sf::FloatRect& rect, float x, float y) {
 // The texel a window coordinate inside bounds samples along one axis: texture coordinates run
 // from the rectangle's near edge to its far one, which lies before it when the size is negative
 // (a mirrored crop). Edge pixels repeat beyond the image, as the game's unsmoothed texture does.
-unsigned Texel(const sf::IntRect& rect, const sf::FloatRect& bounds, float at, unsigned imageSize,
+unsigned Texel(const IntRect& rect, const FloatRect& bounds, float at, unsigned imageSize,
                bool horizontal) {
     const float start = static_cast<float>(horizontal ? rect.left : rect.top);
     const float size = static_cast<float>(horizontal ? rect.width : rect.height);
@@ -104,14 +105,15 @@ const sf::Image& SceneMatcher::ImageOf(const std::string& textureId) const {
     return image;
 }
 
-SceneMatcher::Placed SceneMatcher::Place(const SceneSprite& sprite, const sf::IntRect& rect) const {
+SceneMatcher::Placed SceneMatcher::Place(const SceneSprite& sprite, const IntRect& rect) const {
     return {&sprite, &ImageOf(sprite.textureId), rect, SpriteBounds(sprite, rect)};
 }
 
-std::vector<sf::Vector2u> SceneMatcher::TextureSizes(const Scene& scene) const {
-    std::vector<sf::Vector2u> sizes;
-    for (const SceneSprite& sprite : scene.sprites) {
-        sizes.push_back(ImageOf(sprite.textureId).getSize());
+std::vector<Vec2u> SceneMatcher::TextureSizes(const SceneIndex& index) const {
+    std::vector<Vec2u> sizes;
+    for (const std::string& id : index.textureIds) {
+        const sf::Vector2u size = ImageOf(id).getSize();
+        sizes.push_back({size.x, size.y});
     }
     return sizes;
 }
@@ -123,27 +125,25 @@ sf::Vector2f SceneMatcher::SpriteCentre(const std::string& sceneId,
         throw std::runtime_error("no scene " + sceneId);
     }
     const SceneSprite& sprite = FindSprite(spriteId, scene->second.sprites);
-    const sf::FloatRect bounds =
-        SpriteBounds(sprite, ShownRect(sprite, ImageOf(sprite.textureId).getSize()));
+    const sf::Vector2u size = ImageOf(sprite.textureId).getSize();
+    const FloatRect bounds = SpriteBounds(sprite, ShownRect(sprite, {size.x, size.y}));
     return {bounds.left + bounds.width * 0.5f, bounds.top + bounds.height * 0.5f};
 }
 
-SceneMatcher::Score SceneMatcher::Compare(const Scene& original, const sf::Image& shot,
+SceneMatcher::Score SceneMatcher::Compare(const Scene& scene, const sf::Image& shot,
                                           sf::Vector2i mouse) const {
     // The frame the game draws with the mouse there.
-    Scene scene = original;
     const SceneIndex index = BuildSceneIndex(scene);
-    const std::vector<sf::Vector2u> sizes = TextureSizes(scene);
-    const sf::Vector2f point(static_cast<float>(mouse.x), static_cast<float>(mouse.y));
-    SetHover(scene, HoveredButtons(scene, index, sizes, point));
-    Frame frame;
+    const std::vector<Vec2u> sizes = TextureSizes(index);
+    const Vec2f point{static_cast<float>(mouse.x), static_cast<float>(mouse.y)};
+    DrawList frame;
     try {
-        ComposeFrame(scene, index, sizes, frame);
+        ComposeDrawList(scene, index, HoveredButtons(scene, index, sizes, point), sizes, frame);
     } catch (const std::runtime_error&) {
         return {scene.id, 0.0, {}};  // the game stops on this scene: nothing it shows matches
     }
     std::vector<Placed> visible;
-    for (const FrameSprite& drawn : frame.sprites) {
+    for (const DrawSprite& drawn : frame.sprites) {
         const Placed placed = Place(scene.sprites[drawn.sprite], drawn.rect);
         if (placed.rect.width != 0 && placed.rect.height != 0) {  // no area: nothing drawn
             visible.push_back(placed);
@@ -152,12 +152,10 @@ SceneMatcher::Score SceneMatcher::Compare(const Scene& original, const sf::Image
 
     // Where text may be: a box around the anchor sprite's centre sized from the string,
     // generously.
-    std::vector<sf::FloatRect> textAreas;
-    for (const FrameText& placed : frame.texts) {
-        const SceneTextBox& box = scene.textboxes[placed.textbox];
-        const sf::String text = box.text.getString();
+    std::vector<FloatRect> textAreas;
+    for (const DrawText& placed : frame.texts) {
         std::size_t lines = 1, longest = 0, current = 0;
-        for (sf::Uint32 c : text) {
+        for (char32_t c : placed.text) {
             if (c == '\n') {
                 ++lines;
                 current = 0;
@@ -165,13 +163,13 @@ SceneMatcher::Score SceneMatcher::Compare(const Scene& original, const sf::Image
                 longest = std::max(longest, ++current);
             }
         }
-        const float size = static_cast<float>(box.text.getCharacterSize());
+        const float size = static_cast<float>(placed.size);
         const float halfW = static_cast<float>(longest) * size * 0.32f + 12.f;
         const float halfH = static_cast<float>(lines) * size * 0.62f + 0.2f * size + 12.f;
         // The anchor is the sprite's centre raised by 5 px; the glyphs sit a little lower.
         const float cx = placed.anchor.x;
         const float cy = placed.anchor.y + 5.f + 0.15f * size;
-        textAreas.emplace_back(cx - halfW, cy - halfH, 2.f * halfW, 2.f * halfH);
+        textAreas.push_back({cx - halfW, cy - halfH, 2.f * halfW, 2.f * halfH});
     }
 
     const sf::Image& background = ImageOf(scene.backgroundId);
@@ -193,7 +191,7 @@ SceneMatcher::Score SceneMatcher::Compare(const Scene& original, const sf::Image
         }
         const float cx = static_cast<float>(x) + 0.5f;
         const float cy = static_cast<float>(y) + 0.5f;
-        for (const sf::FloatRect& area : textAreas) {
+        for (const FloatRect& area : textAreas) {
             if (Inside(area, cx, cy)) {
                 return;
             }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "scenes/Geometry.hpp"
 #include "scenes/Scene.hpp"
 
 // Tells which scene a screenshot of the game shows, without OpenGL: every scene of an asset
@@ -45,11 +46,12 @@ private:
     struct Placed {
         const SceneSprite* sprite;
         const sf::Image* image;
-        sf::IntRect rect;      // texels shown; negative sizes mirror
-        sf::FloatRect bounds;  // on screen
+        IntRect rect;      // texels shown; negative sizes mirror
+        FloatRect bounds;  // on screen
     };
-    Placed Place(const SceneSprite& sprite, const sf::IntRect& rect) const;
-    std::vector<sf::Vector2u> TextureSizes(const Scene& scene) const;
+    Placed Place(const SceneSprite& sprite, const IntRect& rect) const;
+    // The size of each image index.textureIds names, as the game measures them.
+    std::vector<Vec2u> TextureSizes(const SceneIndex& index) const;
     Score Compare(const Scene& scene, const sf::Image& shot, sf::Vector2i mouse) const;
     const sf::Image& ImageOf(const std::string& textureId) const;
 

@@ -1,5 +1,5 @@
 // The rules of navigation, over plain scenes: no window, no audio device.
-#include "app/Navigation.hpp"
+#include "play/Navigation.hpp"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@ struct PlayState {
 };
 
 // The inputs that move the player. kClick is a release of the left mouse button; button is the
-// index of the button it falls on in the current scene (ClickedButton), or none.
+// index of the button it falls on in the current scene (ClickedButton, Hover.hpp), or none.
 struct PlayInput {
     enum class Kind { kEscape, kClick, kClose };
     Kind kind = Kind::kEscape;
@@ -50,6 +50,9 @@ struct PlayStep {
 // The scene a lookup by id finds, or nullptr for an id no scene file gave: the game's lookup then
 // adds an empty scene (no id, no music, no button) and shows it, and so do these rules.
 using SceneLookup = std::function<const Scene*(const std::string& id)>;
+
+// The scene under id, or the empty scene for an id no scene file gave.
+const Scene& FindScene(const SceneLookup& scenes, const std::string& id);
 
 // The start of a game: "Scenes/main_menu" becomes current and its track starts.
 PlayStep StartStep(const SceneLookup& scenes);

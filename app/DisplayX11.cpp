@@ -1,13 +1,10 @@
 #include "app/Display.hpp"
 
+#include <X11/Xlib.h>
+
 #include <cstdlib>
 
-#if defined(VAELMOOR_HAVE_X11)
-#include <X11/Xlib.h>
-#endif
-
 std::string WhyNoDisplay() {
-#if defined(VAELMOOR_HAVE_X11)
     // Never closed. An X server whose last client leaves resets itself, and refuses the
     // connections that arrive meanwhile: closing this one could make the server refuse the
     // window's own connection a moment later, which SFML answers with an abort.
@@ -17,6 +14,5 @@ std::string WhyNoDisplay() {
         return std::string("cannot open the X display '") + (name ? name : "") +
                "' (is DISPLAY set, and the X server running?)";
     }
-#endif
     return {};
 }

@@ -1,5 +1,5 @@
 // Which button the mouse is over, over plain scenes: no window.
-#include "app/Hover.hpp"
+#include "play/Hover.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@ namespace {
 Scene Buttons() {
     Scene scene;
     // 100 x 50 at (200, 100); a crop of 40 x 10 at scale 2 at (0, 0); a mirrored crop.
-    scene.sprites.emplace_back("wide", "Sprites/w", sf::Vector2f(200.f, 100.f), 1.f);
-    scene.sprites.emplace_back("cropped", "Sprites/c", sf::Vector2f(0.f, 0.f), 2.f,
-                               sf::Vector2i(5, 5), sf::Vector2i(40, 10));
-    scene.sprites.emplace_back("mirrored", "Sprites/m", sf::Vector2f(600.f, 0.f), 1.f,
-                               sf::Vector2i(30, 0), sf::Vector2i(-30, 20));
-    scene.sprites.emplace_back("flat", "Sprites/f", sf::Vector2f(800.f, 0.f), 1.f,
-                               sf::Vector2i(1, 0), sf::Vector2i(0, 20));
+    scene.sprites.emplace_back("wide", "Sprites/w", Vec2f{200.f, 100.f}, 1.f);
+    scene.sprites.emplace_back("cropped", "Sprites/c", Vec2f{0.f, 0.f}, 2.f, Vec2i{5, 5},
+                               Vec2i{40, 10});
+    scene.sprites.emplace_back("mirrored", "Sprites/m", Vec2f{600.f, 0.f}, 1.f, Vec2i{30, 0},
+                               Vec2i{-30, 20});
+    scene.sprites.emplace_back("flat", "Sprites/f", Vec2f{800.f, 0.f}, 1.f, Vec2i{1, 0},
+                               Vec2i{0, 20});
     scene.buttons.emplace_back("wide", "", "Scenes/a", "");
     scene.buttons.emplace_back("cropped", "", "Scenes/b", "");
     scene.buttons.emplace_back("mirrored", "", "Scenes/c", "");
@@ -24,7 +24,8 @@ Scene Buttons() {
     return scene;
 }
 
-const std::vector<sf::Vector2u> kSizes{{100, 50}, {64, 64}, {64, 64}, {64, 64}};
+// The images' sizes, in the order the sprites first name them (one image each here).
+const std::vector<Vec2u> kSizes{{100, 50}, {64, 64}, {64, 64}, {64, 64}};
 
 }  // namespace
 
@@ -33,7 +34,7 @@ TEST(Hover, PointTable) {
     const SceneIndex index = BuildSceneIndex(scene);
     using Flags = std::vector<bool>;
     const struct {
-        sf::Vector2f point;
+        Vec2f point;
         Flags hovered;
     } cases[] = {
         {{200.f, 100.f}, {true, false, false, false, false, true}},  // left and top edges in
@@ -55,16 +56,12 @@ TEST(Hover, PointTable) {
     EXPECT_TRUE(CanBeHovered(index, 3));
 }
 
-// A release is judged where it happens: the mouse rested on one button and was released over
-// another in the same motion (a tap, a pen, a flick), and the hover flags still hold the first.
-TEST(Hover, AReleaseActsOnTheFirstButtonUnderItWhateverTheFlagsSay) {
-    Scene scene = Buttons();
+// A release is judged where it happens, by the same bounds as the hover, first button first.
+TEST(Hover, AReleaseActsOnTheFirstButtonUnderIt) {
+    const Scene scene = Buttons();
     const SceneIndex index = BuildSceneIndex(scene);
-    SetHover(scene, HoveredButtons(scene, index, kSizes, {79.f, 19.f}));  // resting on "cropped"
-    const std::vector<bool> flags = {false, true, false, false, false, false};
-    ASSERT_EQ(HoveredButtons(scene, index, kSizes, {79.f, 19.f}), flags);
     const struct {
-        sf::Vector2f point;
+        Vec2f point;
         std::optional<std::size_t> button;
     } cases[] = {
         {{250.f, 120.f}, 0u},  // "wide", over the later button on the same sprite
@@ -77,9 +74,6 @@ TEST(Hover, AReleaseActsOnTheFirstButtonUnderItWhateverTheFlagsSay) {
     for (const auto& c : cases) {
         EXPECT_EQ(ClickedButton(scene, index, kSizes, c.point), c.button)
             << c.point.x << "," << c.point.y;
-    }
-    for (std::size_t b = 0; b < scene.buttons.size(); ++b) {
-        EXPECT_EQ(scene.buttons[b].hovered, flags[b]) << "a release leaves the hover drawing";
     }
 }
 

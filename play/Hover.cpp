@@ -1,6 +1,6 @@
-#include "app/Hover.hpp"
+#include "play/Hover.hpp"
 
-#include "app/Frame.hpp"
+#include "play/Frame.hpp"
 
 bool CanBeHovered(const SceneIndex& index, std::size_t button) {
     return index.buttonSprite[button] != SceneIndex::npos;
@@ -9,21 +9,21 @@ bool CanBeHovered(const SceneIndex& index, std::size_t button) {
 namespace {
 
 // Whether point is over button b: its sprite's bounds contain it.
-bool IsOver(const Scene& scene, const SceneIndex& index,
-            const std::vector<sf::Vector2u>& textureSizes, std::size_t b, sf::Vector2f point) {
+bool IsOver(const Scene& scene, const SceneIndex& index, const std::vector<Vec2u>& textureSizes,
+            std::size_t b, Vec2f point) {
     if (!CanBeHovered(index, b)) {
         return false;
     }
     const std::size_t s = index.buttonSprite[b];
     const SceneSprite& sprite = scene.sprites[s];
-    return SpriteBounds(sprite, ShownRect(sprite, textureSizes[s])).contains(point);
+    return SpriteBounds(sprite, ShownRect(sprite, textureSizes[index.spriteTexture[s]]))
+        .contains(point);
 }
 
 }  // namespace
 
 std::vector<bool> HoveredButtons(const Scene& scene, const SceneIndex& index,
-                                 const std::vector<sf::Vector2u>& textureSizes,
-                                 sf::Vector2f point) {
+                                 const std::vector<Vec2u>& textureSizes, Vec2f point) {
     std::vector<bool> hovered(scene.buttons.size(), false);
     for (std::size_t b = 0; b < scene.buttons.size(); ++b) {
         hovered[b] = IsOver(scene, index, textureSizes, b, point);
@@ -31,15 +31,8 @@ std::vector<bool> HoveredButtons(const Scene& scene, const SceneIndex& index,
     return hovered;
 }
 
-void SetHover(Scene& scene, const std::vector<bool>& hovered) {
-    for (std::size_t b = 0; b < scene.buttons.size() && b < hovered.size(); ++b) {
-        scene.buttons[b].hovered = hovered[b];
-    }
-}
-
 std::optional<std::size_t> ClickedButton(const Scene& scene, const SceneIndex& index,
-                                         const std::vector<sf::Vector2u>& textureSizes,
-                                         sf::Vector2f point) {
+                                         const std::vector<Vec2u>& textureSizes, Vec2f point) {
     for (std::size_t b = 0; b < scene.buttons.size(); ++b) {
         if (IsOver(scene, index, textureSizes, b, point)) {
             return b;

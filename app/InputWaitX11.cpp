@@ -2,7 +2,7 @@
 
 #include <SFML/System/Sleep.hpp>
 
-#if defined(VAELMOOR_HAVE_X11)
+// After SFML's headers: Xlib's macros (None, Status) would break them.
 #include <X11/Xlib.h>
 #include <poll.h>
 
@@ -75,18 +75,3 @@ void InputWait::SleepThroughInput(sf::Time timeout) {
         connection_->Drain();
     }
 }
-#else
-struct InputWait::Connection {};
-
-InputWait::InputWait(sf::WindowHandle) {}
-InputWait::~InputWait() = default;
-
-bool InputWait::SleepUntilInput(sf::Time timeout) {
-    sf::sleep(timeout);
-    return false;
-}
-
-void InputWait::SleepThroughInput(sf::Time timeout) {
-    sf::sleep(timeout);
-}
-#endif

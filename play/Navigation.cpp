@@ -1,14 +1,14 @@
-#include "app/Navigation.hpp"
+#include "play/Navigation.hpp"
 
 #include "scenes/FixedNames.hpp"
 
-namespace {
-
-const Scene& Find(const SceneLookup& scenes, const std::string& id) {
+const Scene& FindScene(const SceneLookup& scenes, const std::string& id) {
     static const Scene empty;
-    const Scene* scene = scenes(id);
+    const Scene* scene = scenes ? scenes(id) : nullptr;
     return scene != nullptr ? *scene : empty;
 }
+
+namespace {
 
 // The music of a move to next, from the track playing.
 void SwitchMusic(const std::string& playing, const Scene& next, PlayStep& step) {
@@ -24,7 +24,7 @@ PlayStep MoveTo(const PlayState& state, const Scene& old, const SceneLookup& sce
     step.moved = true;
     step.scene = target;
     step.left = old.id;
-    const Scene& next = Find(scenes, target);
+    const Scene& next = FindScene(scenes, target);
     SwitchMusic(state.track, next, step);
     if (next.id == kExitScene) {
         step.close = true;
@@ -47,7 +47,7 @@ PlayStep StartStep(const SceneLookup& scenes) {
     PlayStep step;
     step.moved = true;
     step.scene = kStartScene;
-    step.start = Find(scenes, kStartScene).musicId;
+    step.start = FindScene(scenes, kStartScene).musicId;
     return step;
 }
 
@@ -56,7 +56,7 @@ PlayStep StartStepAt(const std::string& id, const SceneLookup& scenes) {
     step.moved = true;
     step.scene = id;
     step.initialize = true;
-    step.start = Find(scenes, id).musicId;
+    step.start = FindScene(scenes, id).musicId;
     return step;
 }
 
@@ -65,7 +65,7 @@ PlayStep RefreshStep(const PlayState& state, const SceneLookup& scenes, bool res
     step.moved = true;
     step.scene = state.scene;
     step.initialize = true;
-    const Scene& scene = Find(scenes, state.scene);
+    const Scene& scene = FindScene(scenes, state.scene);
     SwitchMusic(state.track, scene, step);
     if (restartTrack && !state.track.empty() && state.track == scene.musicId) {
         step.stop = state.track;
@@ -75,7 +75,7 @@ PlayStep RefreshStep(const PlayState& state, const SceneLookup& scenes, bool res
 }
 
 PlayStep Navigate(const PlayState& state, const SceneLookup& scenes, const PlayInput& input) {
-    const Scene& old = Find(scenes, state.scene);
+    const Scene& old = FindScene(scenes, state.scene);
     PlayStep step;
     step.scene = state.scene;
     switch (input.kind) {
