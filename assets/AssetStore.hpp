@@ -51,10 +51,12 @@ public:
 
     // The same from the asset root given; the folder keys are read as above. Without audio no
     // sound or track is made, so nothing opens the audio device; their folders are still walked,
-    // and one the game cannot walk fails as it would.
+    // and one the game cannot walk fails as it would. Once stop is set, loading ends between
+    // files (and within a long sound) and LoadAll returns: what was loaded stays, the rest is
+    // left, as for a close request that must not wait for the whole load.
     enum class Audio { kLoad, kWalkOnly };
     void LoadAll(const std::filesystem::path& root, const Settings& settings,
-                 Audio audio = Audio::kLoad);
+                 Audio audio = Audio::kLoad, LoadStop stop = nullptr);
 
     std::unordered_map<AssetId, sf::Texture> textures;
     std::unordered_map<AssetId, sf::Font> fonts;
@@ -63,9 +65,12 @@ public:
     std::unordered_map<AssetId, Scene> scenes;
 
 private:
+    // LoadAll, which ends with LoadStopped once stop is set.
+    void LoadFolders(const std::filesystem::path& root, const Settings& settings, Audio audio,
+                     LoadStop stop);
     // Walks folders 0 to count - 1 (WalkAndLoad) and loads their entries as kind.
     void LoadKind(AssetKind kind, const std::filesystem::path& root, std::size_t count,
-                  const std::function<std::filesystem::path(std::size_t)>& folder);
+                  const std::function<std::filesystem::path(std::size_t)>& folder, LoadStop stop);
 };
 
 // The asset root for a program path: its folder, then "Assets".
