@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "assets/AssetStore.hpp"
+#include "assets/Loaders.hpp"
 #include "assets/SceneLoader.hpp"
 #include "tests/support/Fixtures.hpp"
 
@@ -195,18 +196,28 @@ TEST(LoadAll, AStopRequestEndsTheLoadingSoon) {
         store.LoadAll(root, settings, AssetStore::Audio::kLoad, &stop);
         EXPECT_TRUE(store.textures.empty()) << "asked to stop before it began";
     }
+    // The request comes once the sprite is in, while the sound is being opened.
+    static std::atomic<bool> textureMade{false};
+    TextureLoadHooks hooks;
+    hooks.afterTexture = [] { textureMade = true; };
+    SetTextureLoadHooks(hooks);
     stop = false;
     AssetStore store;
-    const auto started = std::chrono::steady_clock::now();
-    std::thread stopper([&stop] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::chrono::steady_clock::time_point requested;
+    std::thread stopper([&] {
+        while (!textureMade) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        requested = std::chrono::steady_clock::now();
         stop = true;
     });
     store.LoadAll(root, settings, AssetStore::Audio::kLoad, &stop);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - started);
+    const auto ended = std::chrono::steady_clock::now();
     stopper.join();
-    EXPECT_LT(took.count(), 1000) << "ms: within half a second of the request";
+    SetTextureLoadHooks({});
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - requested).count(), 500)
+        << "ms after the request";
     EXPECT_EQ(store.textures.at("Sprites/hero").getSize(), sf::Vector2u(3, 3));
     EXPECT_TRUE(store.audio.soundBuffers.empty());
     EXPECT_TRUE(store.audio.sounds.empty());
