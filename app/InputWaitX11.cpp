@@ -27,9 +27,9 @@ struct InputWait::Connection {
 };
 
 namespace {
-// What the game reacts to. Not ButtonPress: only one client may select it on a window, and SFML
-// has; a press changes nothing on screen anyway.
-// Expose is not SFML's, and is what tells that the window was uncovered.
+// What the game reacts to, and Expose, which SFML does not select: the window uncovered. Not
+// ButtonPress: only one client may select it on a window, and SFML has; a press changes nothing
+// on screen anyway.
 constexpr long kInputMask = PointerMotionMask | KeyPressMask | ButtonReleaseMask | EnterWindowMask |
                             LeaveWindowMask | FocusChangeMask | StructureNotifyMask | ExposureMask;
 }  // namespace
