@@ -5,8 +5,10 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/InputStream.hpp>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +31,9 @@ public:
 
     std::vector<sf::SoundBuffer> soundBuffers;  // one per entry of the sounds folder, walk order
     std::unordered_map<AssetId, sf::Sound> sounds;
+    // The files tracks stream from, where LoadMusicEntries opened them: before music, so they
+    // outlive the tracks that read them.
+    std::unordered_map<AssetId, std::unique_ptr<sf::InputStream>> musicFiles;
     std::unordered_map<AssetId, sf::Music> music;
 };
 

@@ -226,6 +226,8 @@ class StoppableFile : public sf::InputStream {
 public:
     explicit StoppableFile(LoadStop stop) : stop_(stop) {}
     bool open(const std::string& path) { return file_.open(path); }
+    // From now on a plain file: a track plays from it after loading.
+    void Loaded() { stop_ = nullptr; }
     sf::Int64 read(void* data, sf::Int64 size) override {
         return Stopped() ? -1 : file_.read(data, size);
     }
@@ -375,6 +377,41 @@ void LoadSounds(AudioStore& audio, const fs::path& root, const fs::path& folder)
                }));
 }
 
+namespace {
+
+// music[id].openFromFile, through a file a stop request cuts short (StoppableFile): SFML reads all
+// of a long WAV as it opens it. A file it cannot open is opened again by name, for SFML's words.
+// A track may refer to its file even after a failed open, until it is opened again: each file
+// is kept until then.
+void OpenTrack(AudioStore& audio, const AssetEntry& entry, LoadStop stop) {
+    sf::Music& music = audio.music[entry.id];
+    auto file = std::make_unique<StoppableFile>(stop);
+    StoppableFile& reading = *file;
+    std::string dropped;  // SFML's words for a stream, not for the file
+    ErrorCapture capture;
+    ErrorCapture::CaptureInto(&dropped);
+    bool opened = false;
+    try {
+        opened = reading.open(entry.path) && music.openFromStream(reading);
+    } catch (...) {
+        ErrorCapture::CaptureInto(nullptr);
+        audio.musicFiles[entry.id] = std::move(file);
+        throw;
+    }
+    ErrorCapture::CaptureInto(nullptr);
+    audio.musicFiles[entry.id] = std::move(file);  // the track's file before is read no more
+    if (opened) {
+        reading.Loaded();
+        ThrowIfStopped(stop);
+        return;
+    }
+    ThrowIfStopped(stop);
+    music.openFromFile(entry.path);
+    audio.musicFiles.erase(entry.id);
+}
+
+}  // namespace
+
 void LoadMusicEntries(AudioStore& audio, const std::vector<AssetEntry>& entries, LoadStop stop) {
     // As a failed open: a stream that is not open, even over an earlier track. SFML cannot close
     // a stream, and must not be handed a folder or FIFO, nor a track whose second of samples the
@@ -383,6 +420,7 @@ void LoadMusicEntries(AudioStore& audio, const std::vector<AssetEntry>& entries,
     auto notOpen = [&audio](const AssetId& id) {
         audio.music.erase(id);
         audio.music[id];
+        audio.musicFiles.erase(id);
     };
     for (const AssetEntry& entry : entries) {
         ThrowIfStopped(stop);
@@ -394,7 +432,7 @@ void LoadMusicEntries(AudioStore& audio, const std::vector<AssetEntry>& entries,
             Say(AssetKind::kMusic, entry.path, Refused(refusal));
         } else {
             try {
-                audio.music[entry.id].openFromFile(entry.path);
+                OpenTrack(audio, entry, stop);
             } catch (const std::bad_alloc&) {
                 notOpen(entry.id);
                 Say(AssetKind::kMusic, entry.path, NoMemory());

@@ -52,15 +52,15 @@ Application::~Application()" ] || fail "SIG$1: not the four trace lines of a who
     echo "ok    window at $2, SIG$1 ends the run with exit code 0 and every trace line"
 }
 
-# Ends the run with signal $1 while it loads a 25-minute sound (seconds of decoding, as sparse a
-# file as it is), and expects it ended within half a second, as a close request seen then.
-run_loading_case() { # signal
+# Ends the run with signal $1 while it loads a 25-minute WAV in folder $2 (seconds to open, as
+# sparse a file as it is), and expects it ended within half a second, as a close request seen then.
+run_loading_case() { # signal folder
     local slow=$work/slow
     rm -rf "$slow"
     mkdir -p "$slow/Assets"
     cp -r "$assets"/* "$slow/Assets/"
     convert -size 8x8 xc:'#204060' "$slow/Assets/Backgrounds/loading.png"
-    silent_wav "$slow/Assets/Sounds/long.wav" $((25 * 60)) 44100 2
+    silent_wav "$slow/Assets/$2/long.wav" $((25 * 60)) 44100 2
     ln -s "$game" "$slow/vaelmoor"
     env --default-signal="$1" "$slow/vaelmoor" >"$work/out.txt" 2>"$work/err.txt" &
     game_pid=$!
@@ -83,10 +83,10 @@ run_loading_case() { # signal
         fail "SIG$1 while loading: the run did not end with the destructor's trace line"
     grep -qi 'error' "$work/err.txt" && fail "SIG$1 while loading: an error line"
     [ "$took" -le 500 ] || fail "SIG$1 while loading: the game ended ${took} ms after it"
-    echo "ok    SIG$1 while loading ends the run in ${took} ms, exit code 0, every trace line"
+    echo "ok    SIG$1 while loading $2 ends the run in ${took} ms, exit code 0, every trace line"
 }
 
 with_virtual_display --screen 1920x1080 run_case TERM 320,180
 with_virtual_display run_case INT 0,0
-with_virtual_display run_loading_case TERM
-with_virtual_display run_loading_case INT
+with_virtual_display run_loading_case TERM Sounds
+with_virtual_display run_loading_case INT Music
