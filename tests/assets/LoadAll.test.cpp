@@ -171,7 +171,7 @@ TEST(LoadAll, AStopRequestEndsTheLoadingSoon) {
     WriteFile(root / "Scenes/main_menu.json", R"({"background": "", "music": ""})");
     // 25 minutes of silence, 16-bit stereo at 44.1 kHz: seconds to open, as sparse as it is.
     const std::uint32_t data = 25u * 60 * 44100 * 4;
-    std::string header = "RIFF....WAVEfmt ................data....";
+    std::string header = "RIFF....WAVEfmt ....................data....";
     const auto put = [&header](std::size_t at, std::uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i) {
             header[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 255);
