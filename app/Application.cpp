@@ -13,12 +13,17 @@ Application::Application(Settings settings, const std::filesystem::path& assetRo
     Trace("Application::Application()\n");
     ShowLoadingScreen(window_.Sfml(), assetRoot);
     store_.LoadAll(assetRoot, settings,
-                   options.audio ? AssetStore::Audio::kLoad : AssetStore::Audio::kWalkOnly);
+                   options.audio ? AssetStore::Audio::kLoad : AssetStore::Audio::kWalkOnly,
+                   options.stop);
     KeepFrameMemory();
     if (options.audio) {
         music_.emplace(store_.audio);
     }
-    Carry(session_.Start());
+    const PlayStep start = session_.Start();
+    // Asked to stop while loading: the first pass ends the game, with no note of music before.
+    if (options.stop == nullptr || !options.stop->load()) {
+        Carry(start);
+    }
 }
 
 Application::~Application() {

@@ -30,7 +30,8 @@ class Application {
 public:
     // Opens the window, shows the loading image, loads every asset from assetRoot (settings
     // names the kind folders), makes "Scenes/main_menu" current and starts its music. Throws
-    // whatever LoadAll throws.
+    // whatever LoadAll throws. A stop request ends the loading early (LoadAll), and the game at
+    // its first pass.
     Application(Settings settings, const std::filesystem::path& assetRoot, AppOptions options = {});
     ~Application();
     Application(const Application&) = delete;

@@ -2,7 +2,6 @@
 
 #include <SFML/Window/Mouse.hpp>
 #include <SFML/Window/VideoMode.hpp>
-#include <chrono>
 
 #include "play/Redraw.hpp"
 #include "scenes/FixedNames.hpp"
@@ -87,6 +86,10 @@ std::optional<Input> GameWindow::NextInput(const std::function<void(const sf::Ev
                 return meaning.input;
             }
         }
+        if (inputWait_.TakeExposure()) {
+            damaged_ = true;
+            ++damagingEvents_;
+        }
         phase_ = Phase::kPointer;
         if (stop_ != nullptr && stop_->load() && window_.isOpen()) {
             return Input::Close();
@@ -102,15 +105,13 @@ std::optional<Input> GameWindow::NextInput(const std::function<void(const sf::Ev
 }
 
 bool GameWindow::FrameDue(std::uint64_t version) const {
-    const std::chrono::microseconds since(sincePresent_.getElapsedTime().asMicroseconds());
-    return MustPresent(presented_, version, damaged_, since);
+    return MustPresent(presented_, version, damaged_);
 }
 
 void GameWindow::Present(std::uint64_t version) {
     window_.display();  // waits for the frame-rate limit
     presented_ = version;
     damaged_ = false;
-    sincePresent_.restart();
     ++framesPresented_;
 }
 

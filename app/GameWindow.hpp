@@ -13,8 +13,10 @@
 
 // What one window event means to play: an input or none, and whether the event may have damaged
 // or revealed what the window shows (focus gained or lost, the pointer entering or leaving, a
-// resize), which asks for a frame. Only the close request, Escape (whatever the modifiers) and
-// the release of the left mouse button are inputs; the release carries its own position.
+// resize), which asks for a frame. A part of the window uncovered is damage too, though SFML
+// sends no event for it (InputWait::TakeExposure). Only the close request, Escape (whatever the
+// modifiers) and the release of the left mouse button are inputs; the release carries its own
+// position.
 struct EventMeaning {
     std::optional<Input> input;
     bool damages = false;
@@ -47,8 +49,7 @@ public:
     std::optional<Input> NextInput(const std::function<void(const sf::Event&)>& observe = {});
 
     // Whether this pass must present a frame showing version (a Session's): nothing presented
-    // yet, another version than the last presented, damage since then, or a second without a
-    // frame.
+    // yet, another version than the last presented, or damage since then.
     bool FrameDue(std::uint64_t version) const;
     // What a frame is drawn into before Present.
     sf::RenderTarget& Target() { return window_; }
@@ -79,7 +80,6 @@ private:
     sf::Clock passClock_;
     std::optional<std::uint64_t> presented_;
     bool damaged_ = false;
-    sf::Clock sincePresent_;
     bool wokenByInput_ = false;  // the last rest ended early
     unsigned long framesPresented_ = 0;
     unsigned long damagingEvents_ = 0;

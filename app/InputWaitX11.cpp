@@ -7,27 +7,31 @@
 #include <poll.h>
 
 #include <ctime>
+#include <utility>
 
 struct InputWait::Connection {
     Display* display = nullptr;
+    bool arrived = false;  // input taken from the connection and not yet reported
+    bool exposed = false;  // an Expose taken from the connection and not yet reported
 
-    // Takes every event that has come in; whether there was one.
-    bool Drain() const {
-        bool any = false;
+    // Takes every event that has come in; whether there was one since the last report.
+    bool Drain() {
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            any = true;
+            arrived = true;
+            exposed = exposed || event.type == Expose;
         }
-        return any;
+        return std::exchange(arrived, false);
     }
 };
 
 namespace {
-// What the game reacts to. Not ButtonPress: only one client may select it on a window, and SFML
-// has; a press changes nothing on screen anyway.
+// What the game reacts to, and Expose, which SFML does not select: the window uncovered. Not
+// ButtonPress: only one client may select it on a window, and SFML has; a press changes nothing
+// on screen anyway.
 constexpr long kInputMask = PointerMotionMask | KeyPressMask | ButtonReleaseMask | EnterWindowMask |
-                            LeaveWindowMask | FocusChangeMask | StructureNotifyMask;
+                            LeaveWindowMask | FocusChangeMask | StructureNotifyMask | ExposureMask;
 }  // namespace
 
 InputWait::InputWait(sf::WindowHandle window) {
@@ -74,4 +78,14 @@ void InputWait::SleepThroughInput(sf::Time timeout) {
     if (connection_) {
         connection_->Drain();
     }
+}
+
+bool InputWait::TakeExposure() {
+    if (!connection_) {
+        return false;
+    }
+    // What is drained here still counts as input for the next SleepUntilInput.
+    const bool arrived = connection_->Drain();
+    connection_->arrived = arrived;
+    return std::exchange(connection_->exposed, false);
 }

@@ -19,12 +19,23 @@ void AssetStore::LoadAll(const Settings& settings) {
     LoadAll(AssetRoot(settings.at("ExecLocation")), settings);
 }
 
-void AssetStore::LoadAll(const fs::path& root, const Settings& settings, Audio withAudio) {
+void AssetStore::LoadAll(const fs::path& root, const Settings& settings, Audio withAudio,
+                         LoadStop stop) {
+    try {
+        LoadFolders(root, settings, withAudio, stop);
+    } catch (const LoadStopped&) {
+        // Asked to end: the caller sees its own flag.
+    }
+}
+
+void AssetStore::LoadFolders(const fs::path& root, const Settings& settings, Audio withAudio,
+                             LoadStop stop) {
     // Consecutive folders of one kind load as one: sprites and backgrounds go through one
     // pipeline, so its workers do not wait for the sprites' last large image before starting on
     // the backgrounds. Loading stays as one folder after another would leave it: in walk order,
     // and a failed walk or a missing key stops after loading what comes before it.
     for (std::size_t first = 0; first < kKindFolderCount;) {
+        ThrowIfStopped(stop);
         const AssetKind kind = kKindFolders[first].kind;
         std::size_t count = 1;
         while (first + count < kKindFolderCount && kKindFolders[first + count].kind == kind) {
@@ -38,37 +49,41 @@ void AssetStore::LoadAll(const fs::path& root, const Settings& settings, Audio w
             // No sound or track made: nothing opens the audio device.
             WalkAndLoad(root, count, folder, [](const std::vector<AssetEntry>&) {});
         } else {
-            LoadKind(kind, root, count, folder);
+            LoadKind(kind, root, count, folder, stop);
         }
         first += count;
     }
 }
 
 void AssetStore::LoadKind(AssetKind kind, const fs::path& root, std::size_t count,
-                          const std::function<fs::path(std::size_t)>& folder) {
+                          const std::function<fs::path(std::size_t)>& folder, LoadStop stop) {
     using Entries = std::vector<AssetEntry>;
     switch (kind) {
         case AssetKind::kImage:
             WalkAndLoad(root, count, folder,
-                        [&](const Entries& e) { LoadTextureEntries(textures, e); });
+                        [&](const Entries& e) { LoadTextureEntries(textures, e, stop); });
             break;
         case AssetKind::kSound:
             // A walk that fails stops before the binding.
-            BindSounds(audio, WalkAndLoad(root, count, folder,
-                                          [&](const Entries& e) { LoadSoundBuffers(audio, e); }));
+            BindSounds(audio, WalkAndLoad(root, count, folder, [&](const Entries& e) {
+                           LoadSoundBuffers(audio, e, stop);
+                       }));
             break;
         case AssetKind::kMusic:
-            WalkAndLoad(root, count, folder, [&](const Entries& e) { LoadMusicEntries(audio, e); });
+            WalkAndLoad(root, count, folder,
+                        [&](const Entries& e) { LoadMusicEntries(audio, e, stop); });
             break;
         case AssetKind::kFont:
-            WalkAndLoad(root, count, folder, [&](const Entries& e) { LoadFontEntries(fonts, e); });
+            WalkAndLoad(root, count, folder,
+                        [&](const Entries& e) { LoadFontEntries(fonts, e, stop); });
             break;
         case AssetKind::kText:
-            WalkAndLoad(root, count, folder, [&](const Entries& e) { LoadTextEntries(texts, e); });
+            WalkAndLoad(root, count, folder,
+                        [&](const Entries& e) { LoadTextEntries(texts, e, stop); });
             break;
         case AssetKind::kScene:
             WalkAndLoad(root, count, folder,
-                        [&](const Entries& e) { LoadSceneEntries(scenes, e, texts); });
+                        [&](const Entries& e) { LoadSceneEntries(scenes, e, texts, stop); });
             break;
     }
 }

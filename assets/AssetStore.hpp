@@ -5,8 +5,10 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/InputStream.hpp>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +31,9 @@ public:
 
     std::vector<sf::SoundBuffer> soundBuffers;  // one per entry of the sounds folder, walk order
     std::unordered_map<AssetId, sf::Sound> sounds;
+    // The files tracks stream from, where LoadMusicEntries opened them: before music, so they
+    // outlive the tracks that read them.
+    std::unordered_map<AssetId, std::unique_ptr<sf::InputStream>> musicFiles;
     std::unordered_map<AssetId, sf::Music> music;
 };
 
@@ -51,10 +56,12 @@ public:
 
     // The same from the asset root given; the folder keys are read as above. Without audio no
     // sound or track is made, so nothing opens the audio device; their folders are still walked,
-    // and one the game cannot walk fails as it would.
+    // and one the game cannot walk fails as it would. Once stop is set, loading ends between
+    // files (and within a long sound) and LoadAll returns: what was loaded stays, the rest is
+    // left, as for a close request that must not wait for the whole load.
     enum class Audio { kLoad, kWalkOnly };
     void LoadAll(const std::filesystem::path& root, const Settings& settings,
-                 Audio audio = Audio::kLoad);
+                 Audio audio = Audio::kLoad, LoadStop stop = nullptr);
 
     std::unordered_map<AssetId, sf::Texture> textures;
     std::unordered_map<AssetId, sf::Font> fonts;
@@ -63,9 +70,12 @@ public:
     std::unordered_map<AssetId, Scene> scenes;
 
 private:
+    // LoadAll, which ends with LoadStopped once stop is set.
+    void LoadFolders(const std::filesystem::path& root, const Settings& settings, Audio audio,
+                     LoadStop stop);
     // Walks folders 0 to count - 1 (WalkAndLoad) and loads their entries as kind.
     void LoadKind(AssetKind kind, const std::filesystem::path& root, std::size_t count,
-                  const std::function<std::filesystem::path(std::size_t)>& folder);
+                  const std::function<std::filesystem::path(std::size_t)>& folder, LoadStop stop);
 };
 
 // The asset root for a program path: its folder, then "Assets".

@@ -101,3 +101,9 @@ std::vector<AssetEntry> WalkAndLoad(
     return WalkAndLoad(
         root, 1, [&folder](std::size_t) { return folder; }, load);
 }
+
+void ThrowIfStopped(LoadStop stop) {
+    if (stop != nullptr && stop->load()) {
+        throw LoadStopped();
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,15 @@ void WalkAssetFolder(const std::filesystem::path& root, const std::filesystem::p
 // what it leads to. Touches the file system only for the working folder, when one of the two
 // paths is absolute and the other is not.
 AssetId MakeAssetId(const std::filesystem::path& entryPath, const std::filesystem::path& root);
+
+// A request to end loading early: a flag that another thread or a signal handler sets, looked at
+// between files (and within a file read in steps); nullptr for none.
+using LoadStop = const std::atomic<bool>*;
+// What a loader throws when it finds its stop request set: what it loaded before stays, nothing
+// after it is kept. LoadAll ends there, and returns.
+struct LoadStopped {};
+// Throws LoadStopped once stop is set.
+void ThrowIfStopped(LoadStop stop);
 
 // One entry of a walk: its identifier and its full path.
 struct AssetEntry {

@@ -2,6 +2,7 @@
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/System/Err.hpp>
+#include <SFML/System/FileInputStream.hpp>
 #include <algorithm>
 #include <cstdint>
 #include <exception>
@@ -111,7 +112,7 @@ void SetTextureLoadHooks(const TextureLoadHooks& hooks) {
 // the page faults and half as much CPU again), for nothing to gain: making a texture is a small
 // part of loading one.
 void LoadTextureEntries(std::unordered_map<AssetId, sf::Texture>& textures,
-                        const std::vector<AssetEntry>& entries) {
+                        const std::vector<AssetEntry>& entries, LoadStop stop) {
     // SFML's image decoder keeps the reason of its last failure in one global, which every
     // decode writes (probing a PNG as a JPEG fails first): a reason read beside other decodes may
     // be theirs. So a file it fails on is loaded again on the calling thread with no decode
@@ -126,6 +127,9 @@ void LoadTextureEntries(std::unordered_map<AssetId, sf::Texture>& textures,
     RunOrdered<ImageSlot>(
         entries.size(), DecodeThreads(), kImageBudget,
         [&](std::size_t item, ImageSlot& slot, const Admit& admit) {
+            if (stop != nullptr && stop->load()) {
+                return;  // its consumer stops the load
+            }
             const std::string& path = entries[item].path;
             // SFML answers a folder at once, in its own words; a FIFO or device fails as a bad
             // file does, but without handing it to SFML.
@@ -159,6 +163,7 @@ void LoadTextureEntries(std::unordered_map<AssetId, sf::Texture>& textures,
             ErrorCapture::CaptureInto(nullptr);
         },
         [&](std::size_t item, ImageSlot& slot) {
+            ThrowIfStopped(stop);
             sf::Texture& texture = textures[entries[item].id];
             const std::string& path = entries[item].path;
             try {
@@ -188,8 +193,9 @@ void LoadTextures(std::unordered_map<AssetId, sf::Texture>& textures, const fs::
 }
 
 void LoadFontEntries(std::unordered_map<AssetId, sf::Font>& fonts,
-                     const std::vector<AssetEntry>& entries) {
+                     const std::vector<AssetEntry>& entries, LoadStop stop) {
     for (const AssetEntry& entry : entries) {
+        ThrowIfStopped(stop);
         sf::Font& font = fonts[entry.id];
         if (IsFolderOrSpecial(entry.path) && !IsFolder(entry.path)) {
             font = sf::Font();  // as a failed load: no face, even over an earlier font
@@ -213,16 +219,45 @@ void LoadFonts(std::unordered_map<AssetId, sf::Font>& fonts, const fs::path& roo
 
 namespace {
 
+// A file as SFML reads it, whose reads fail once the load is asked to stop. Opening a sound takes
+// seconds where no step of ours comes between: SFML's FLAC reader checks a file that is not FLAC
+// by reading all of it (15 s for a 25-minute WAV), and only a failed read ends that early.
+class StoppableFile : public sf::InputStream {
+public:
+    explicit StoppableFile(LoadStop stop) : stop_(stop) {}
+    bool open(const std::string& path) { return file_.open(path); }
+    // From now on a plain file: a track plays from it after loading.
+    void Loaded() { stop_ = nullptr; }
+    sf::Int64 read(void* data, sf::Int64 size) override {
+        return Stopped() ? -1 : file_.read(data, size);
+    }
+    sf::Int64 seek(sf::Int64 position) override { return Stopped() ? -1 : file_.seek(position); }
+    sf::Int64 tell() override { return file_.tell(); }
+    sf::Int64 getSize() override { return file_.getSize(); }
+
+private:
+    bool Stopped() const { return stop_ != nullptr && stop_->load(); }
+
+    LoadStop stop_;
+    sf::FileInputStream file_;
+};
+
 // The worker's half of sf::SoundBuffer::loadFromFile: the samples of the file at path, into
 // slot. A file that does not open leaves slot failed; one without samples is left to the calling
 // thread's loadFromFile, so its outcome is its own. A file with fewer samples than its header
 // claims fails like a bad file: loadFromFile would allocate the claimed count, and a 13 KB WAV
-// file may claim 4 GB.
-void DecodeSound(const std::string& path, SoundSlot& slot, const Admit& admit) {
+// file may claim 4 GB. A stop request ends it at its next read, opening included.
+void DecodeSound(const std::string& path, SoundSlot& slot, const Admit& admit, LoadStop stop) {
     using State = SoundSlot::State;
+    StoppableFile stream(stop);  // outlives file, which reads it
     sf::InputSoundFile file;
-    if (!file.openFromFile(path)) {
-        return;
+    if (!stream.open(path) || !file.openFromStream(stream)) {
+        ThrowIfStopped(stop);
+        // SFML's words for a file it cannot open name the file when it is opened by name.
+        slot.messages.clear();
+        if (!file.openFromFile(path)) {
+            return;
+        }
     }
     const sf::Uint64 count = file.getSampleCount();
     slot.state = State::kLoadOnCaller;
@@ -234,6 +269,7 @@ void DecodeSound(const std::string& path, SoundSlot& slot, const Admit& admit) {
     HeldSamples& held = slot.samples;
     sf::Uint64 read = 0;
     while (read < count) {
+        ThrowIfStopped(stop);  // rethrown by the calling thread when it reaches this sound
         const sf::Uint64 step = std::min(kStep, count - read);
         admit(step * sizeof(sf::Int16));
         std::vector<sf::Int16>& block = held.blocks.emplace_back(static_cast<std::size_t>(step));
@@ -244,6 +280,7 @@ void DecodeSound(const std::string& path, SoundSlot& slot, const Admit& admit) {
             break;
         }
     }
+    ThrowIfStopped(stop);
     slot.state = State::kFailed;
     if (read == count) {
         held.count = count;
@@ -259,7 +296,7 @@ void DecodeSound(const std::string& path, SoundSlot& slot, const Admit& admit) {
 
 // Sound files are decoded on worker threads and their samples handed to the buffers on the
 // calling thread, in walk order: sf::SoundBuffer::loadFromFile in two halves.
-void LoadSoundBuffers(AudioStore& audio, const std::vector<AssetEntry>& entries) {
+void LoadSoundBuffers(AudioStore& audio, const std::vector<AssetEntry>& entries, LoadStop stop) {
     // Buffers copy themselves when the vector grows; room for all of them avoids that.
     audio.soundBuffers.reserve(audio.soundBuffers.size() + entries.size());
     ErrorCapture capture;
@@ -280,7 +317,7 @@ void LoadSoundBuffers(AudioStore& audio, const std::vector<AssetEntry>& entries)
                     !refusal.empty()) {
                     slot.failure = Refused(refusal);
                 } else {
-                    DecodeSound(path, slot, admit);
+                    DecodeSound(path, slot, admit, stop);
                 }
             } catch (const std::bad_alloc&) {
                 slot.samples = HeldSamples();
@@ -293,6 +330,7 @@ void LoadSoundBuffers(AudioStore& audio, const std::vector<AssetEntry>& entries)
             ErrorCapture::CaptureInto(nullptr);
         },
         [&](std::size_t item, SoundSlot& slot) {
+            ThrowIfStopped(stop);
             audio.soundBuffers.emplace_back();
             sf::SoundBuffer& buffer = audio.soundBuffers.back();
             const std::string& path = entries[item].path;
@@ -339,7 +377,42 @@ void LoadSounds(AudioStore& audio, const fs::path& root, const fs::path& folder)
                }));
 }
 
-void LoadMusicEntries(AudioStore& audio, const std::vector<AssetEntry>& entries) {
+namespace {
+
+// music[id].openFromFile, through a file a stop request cuts short (StoppableFile): SFML reads all
+// of a long WAV as it opens it. A file it cannot open is opened again by name, for SFML's words.
+// A track may refer to its file even after a failed open, until it is opened again: each file
+// is kept until then.
+void OpenTrack(AudioStore& audio, const AssetEntry& entry, LoadStop stop) {
+    sf::Music& music = audio.music[entry.id];
+    auto file = std::make_unique<StoppableFile>(stop);
+    StoppableFile& reading = *file;
+    std::string dropped;  // SFML's words for a stream, not for the file
+    ErrorCapture capture;
+    ErrorCapture::CaptureInto(&dropped);
+    bool opened = false;
+    try {
+        opened = reading.open(entry.path) && music.openFromStream(reading);
+    } catch (...) {
+        ErrorCapture::CaptureInto(nullptr);
+        audio.musicFiles[entry.id] = std::move(file);
+        throw;
+    }
+    ErrorCapture::CaptureInto(nullptr);
+    audio.musicFiles[entry.id] = std::move(file);  // the track's file before is read no more
+    if (opened) {
+        reading.Loaded();
+        ThrowIfStopped(stop);
+        return;
+    }
+    ThrowIfStopped(stop);
+    music.openFromFile(entry.path);
+    audio.musicFiles.erase(entry.id);
+}
+
+}  // namespace
+
+void LoadMusicEntries(AudioStore& audio, const std::vector<AssetEntry>& entries, LoadStop stop) {
     // As a failed open: a stream that is not open, even over an earlier track. SFML cannot close
     // a stream, and must not be handed a folder or FIFO, nor a track whose second of samples the
     // header makes gigabytes; so the entry gets a fresh one. Nothing refers to a track while
@@ -347,8 +420,10 @@ void LoadMusicEntries(AudioStore& audio, const std::vector<AssetEntry>& entries)
     auto notOpen = [&audio](const AssetId& id) {
         audio.music.erase(id);
         audio.music[id];
+        audio.musicFiles.erase(id);
     };
     for (const AssetEntry& entry : entries) {
+        ThrowIfStopped(stop);
         if (IsFolderOrSpecial(entry.path)) {
             notOpen(entry.id);
         } else if (const std::string refusal = SoundFileRefusal(entry.path, AssetKind::kMusic);
@@ -357,7 +432,7 @@ void LoadMusicEntries(AudioStore& audio, const std::vector<AssetEntry>& entries)
             Say(AssetKind::kMusic, entry.path, Refused(refusal));
         } else {
             try {
-                audio.music[entry.id].openFromFile(entry.path);
+                OpenTrack(audio, entry, stop);
             } catch (const std::bad_alloc&) {
                 notOpen(entry.id);
                 Say(AssetKind::kMusic, entry.path, NoMemory());
@@ -372,8 +447,9 @@ void LoadMusic(AudioStore& audio, const fs::path& root, const fs::path& folder) 
 }
 
 void LoadTextEntries(std::unordered_map<AssetId, std::string>& texts,
-                     const std::vector<AssetEntry>& entries) {
+                     const std::vector<AssetEntry>& entries, LoadStop stop) {
     for (const AssetEntry& entry : entries) {
+        ThrowIfStopped(stop);
         std::ifstream file;
         if (OpenTextFile(file, entry.path)) {
             try {

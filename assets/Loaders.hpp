@@ -11,6 +11,8 @@
 // Files are read with the game's checks (MediaFiles.hpp): what cannot work fails at once, before
 // it is decoded or opened, with a line in SFML's own form naming the file and the reason. So does
 // a file whose loading runs out of memory: only that file's load fails.
+// Each Load...Entries looks at its stop request (LoadStop) before each entry and throws
+// LoadStopped once it is set; what a worker decoded for a later entry is dropped.
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -25,13 +27,13 @@
 void LoadTextures(std::unordered_map<AssetId, sf::Texture>& textures,
                   const std::filesystem::path& root, const std::filesystem::path& folder);
 void LoadTextureEntries(std::unordered_map<AssetId, sf::Texture>& textures,
-                        const std::vector<AssetEntry>& entries);
+                        const std::vector<AssetEntry>& entries, LoadStop stop = nullptr);
 
 // fonts[id].loadFromFile: a failed load leaves a font without a face, even over an earlier one.
 void LoadFonts(std::unordered_map<AssetId, sf::Font>& fonts, const std::filesystem::path& root,
                const std::filesystem::path& folder);
 void LoadFontEntries(std::unordered_map<AssetId, sf::Font>& fonts,
-                     const std::vector<AssetEntry>& entries);
+                     const std::vector<AssetEntry>& entries, LoadStop stop = nullptr);
 
 // One buffer per entry, failed ones empty; afterwards each id's sound is bound to the buffer of
 // the last entry with that id (not when the walk fails). Appending buffers may move the earlier
@@ -40,20 +42,22 @@ void LoadSounds(AudioStore& audio, const std::filesystem::path& root,
                 const std::filesystem::path& folder);
 void LoadSoundEntries(AudioStore& audio, const std::vector<AssetEntry>& entries);
 // LoadSoundEntries without the binding, for a walk that failed.
-void LoadSoundBuffers(AudioStore& audio, const std::vector<AssetEntry>& entries);
+void LoadSoundBuffers(AudioStore& audio, const std::vector<AssetEntry>& entries,
+                      LoadStop stop = nullptr);
 void BindSounds(AudioStore& audio, const std::vector<AssetEntry>& entries);
 
 // music[id].openFromFile: opened for streaming. A failed open, a folder or a special file leaves
 // a stream that is not open and plays nothing, even over an earlier track with the same id.
 void LoadMusic(AudioStore& audio, const std::filesystem::path& root,
                const std::filesystem::path& folder);
-void LoadMusicEntries(AudioStore& audio, const std::vector<AssetEntry>& entries);
+void LoadMusicEntries(AudioStore& audio, const std::vector<AssetEntry>& entries,
+                      LoadStop stop = nullptr);
 
 // The whole file, CR LF turned into LF. A file that cannot be opened (or a folder) adds nothing.
 void LoadTexts(std::unordered_map<AssetId, std::string>& texts, const std::filesystem::path& root,
                const std::filesystem::path& folder);
 void LoadTextEntries(std::unordered_map<AssetId, std::string>& texts,
-                     const std::vector<AssetEntry>& entries);
+                     const std::vector<AssetEntry>& entries, LoadStop stop = nullptr);
 
 // What the process asks to be done while textures load, on the loading thread: begin before a
 // load's first texture is made, afterTexture after each, end after its last. Where a process's

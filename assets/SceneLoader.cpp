@@ -23,8 +23,9 @@ bool LoadScene(Scene& scene, const std::string& id, const std::string& filePath,
 
 void LoadSceneEntries(std::unordered_map<std::string, Scene>& scenes,
                       const std::vector<AssetEntry>& entries,
-                      std::unordered_map<std::string, std::string>& texts) {
+                      std::unordered_map<std::string, std::string>& texts, LoadStop stop) {
     for (const AssetEntry& entry : entries) {
+        ThrowIfStopped(stop);
         try {
             LoadScene(scenes[entry.id], entry.id, entry.path, texts);
         } catch (const std::bad_alloc&) {

@@ -21,7 +21,7 @@ void LoadScenes(std::unordered_map<std::string, Scene>& scenes, const std::files
 // into memory throws std::runtime_error "<path>: not enough memory to read this scene file".
 void LoadSceneEntries(std::unordered_map<std::string, Scene>& scenes,
                       const std::vector<AssetEntry>& entries,
-                      std::unordered_map<std::string, std::string>& texts);
+                      std::unordered_map<std::string, std::string>& texts, LoadStop stop = nullptr);
 
 // Reads one scene file into scene with ReadScene, appending to its lists. Returns false when the
 // file cannot be opened (a folder or special file counts as one); throws SceneFileError when its

@@ -45,6 +45,7 @@ PlayStep Session::Handle(const Input& input) {
     PlayInput play;
     switch (input.kind) {
         case Input::Kind::kPointerMoved: {
+            unseen_ = false;
             std::vector<bool> hover = HoveredButtons(*scene_, index_, sizes_, input.at);
             if (hover != hover_) {
                 hover_ = std::move(hover);
@@ -55,6 +56,12 @@ PlayStep Session::Handle(const Input& input) {
             return stay;
         }
         case Input::Kind::kPointerReleased:
+            if (unseen_) {
+                // A second click of one pass would act on a scene the player has not seen yet.
+                PlayStep stay;
+                stay.scene = state_.scene;
+                return stay;
+            }
             play = PlayInput::Click(ClickedButton(*scene_, index_, sizes_, input.at));
             break;
         case Input::Kind::kEscape:
@@ -81,6 +88,7 @@ void Session::Enter(const PlayStep& step) {
         sizes_.push_back(textureSizes_(id));
     }
     hover_.assign(scene_->buttons.size(), false);
+    unseen_ = true;
     showing_ = NextShowing();
     ++version_;
 }

@@ -34,7 +34,10 @@ public:
 
     // What input does. A pointer motion sets the hover state (its step changes nothing else); a
     // release, Escape and a close navigate (Navigate), a release acting on the button under it
-    // (ClickedButton). A scene entered starts with no button hovered, until the next motion.
+    // (ClickedButton). A scene entered starts with no button hovered, until the next motion, and
+    // takes no release until then: the game looks at the pointer once a pass, after its events
+    // and before its frame, so a release after a scene change in the same pass (a double click
+    // while the game was busy) falls on a scene not drawn yet, and does nothing.
     PlayStep Handle(const Input& input);
 
     const PlayState& state() const { return state_; }
@@ -62,6 +65,7 @@ private:
     SceneIndex index_;
     std::vector<Vec2u> sizes_;  // of index_.textureIds
     std::vector<bool> hover_;
+    bool unseen_ = false;  // entered since the last pointer motion
     std::uint64_t showing_ = 0;
     std::uint64_t version_ = 0;
 };

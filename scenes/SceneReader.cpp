@@ -123,8 +123,9 @@ std::int32_t ReadInt32(const Node& node) {
 unsigned ReadFontSize(const Node& node) {
     // Exact for every integer; doubles only round integers far beyond the bound.
     double number = ReadNumber(node);
-    // Negative sizes fail even when truncation would give 0: -0.5 is a mistake, not a size.
-    if (!(number >= 0.0 && std::trunc(number) <= kMaxFontSize)) {
+    // Truncated as a conversion to an integer truncates: -0.5 is 0, while -1 would wrap.
+    number = std::trunc(number);
+    if (!(number >= 0.0 && number <= kMaxFontSize)) {
         ThrowRange(node, "0 to " + std::to_string(kMaxFontSize));
     }
     return static_cast<unsigned>(number);

@@ -6,11 +6,12 @@
 
 #include "scenes/Scene.hpp"
 
-// The largest "fontSize" a scene may ask for. SFML renders each new glyph into a texture on first
-// use, at a cost that grows with the square of the size: measured here (llvmpipe) about 45 ms
-// a glyph at 1024, 175 ms at 2048, 1 s at 4096, and at 100,000 the process aborts. A glyph of
-// 1024 px is already taller than the 720-px window, so nothing larger could be seen whole.
-constexpr unsigned kMaxFontSize = 1024;
+// The largest "fontSize" a scene may ask for: beyond it a glyph, about an em tall, cannot fit
+// the largest texture a graphics driver offers (16384 px on llvmpipe and most GPUs), which SFML
+// renders it into. Sizes below it are slow but draw: SFML renders each new glyph on first use,
+// at a cost that grows with the square of the size, measured here (llvmpipe) about 45 ms a glyph
+// at 1024, 175 ms at 2048, 1 s at 4096; at 100,000 the process aborts.
+constexpr unsigned kMaxFontSize = 16384;
 
 // What is wrong with a scene file that does not read.
 enum class SceneFault {

@@ -60,3 +60,22 @@ TEST_F(InputWaitTest, InputDuringASleepThroughItDoesNotEndTheNext) {
     MovePointer();
     EXPECT_TRUE(TimedSleep(sf::seconds(10)).second) << "it still wakes for new input";
 }
+
+// SFML says nothing when another window uncovers this one; X does, and the picture there is lost.
+TEST_F(InputWaitTest, AWindowUncoveringItIsAnExposure) {
+    wait.TakeExposure();  // of its own mapping
+    wait.SleepThroughInput(sf::milliseconds(100));
+    EXPECT_FALSE(wait.TakeExposure()) << "nothing has covered it since";
+    {
+        sf::RenderWindow cover(sf::VideoMode(200, 150, 32), "cover", sf::Style::None);
+        cover.setPosition(window.getPosition() + sf::Vector2i(20, 20));
+        cover.clear(sf::Color::Red);
+        cover.display();
+        wait.SleepThroughInput(sf::milliseconds(200));
+    }
+    const auto [took, woken] = TimedSleep(sf::seconds(10));
+    EXPECT_TRUE(woken) << "uncovered: the sleep ends";
+    EXPECT_LT(took.asMilliseconds(), 5000);
+    EXPECT_TRUE(wait.TakeExposure());
+    EXPECT_FALSE(wait.TakeExposure()) << "taken once";
+}

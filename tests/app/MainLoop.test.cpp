@@ -54,8 +54,7 @@ TEST_F(MainLoopTest, PresentsAFrameOnlyWhenThePictureMayHaveChanged) {
     UnaskedFramesIn(sf::milliseconds(500));  // the first frames, and the window's start-up events
     ASSERT_GE(app->window().FramesPresented(), 1u);
 
-    EXPECT_LE(UnaskedFramesIn(sf::seconds(1.05f)), 1u)
-        << "a static scene presents one frame a second";
+    EXPECT_EQ(UnaskedFramesIn(sf::seconds(1.05f)), 0u) << "a static scene presents no frame";
 
     sf::Mouse::setPosition({50, 50}, window);
     EXPECT_EQ(FramesOfOnePass().first, 1u) << "the hover state changed";

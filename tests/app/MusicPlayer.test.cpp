@@ -214,15 +214,19 @@ TEST_F(NavigationTest, AReleaseActsOnTheButtonUnderItNotOnTheOneHoveredBefore) {
     EXPECT_EQ(ScenesLeft(), (History{"Scenes/main_menu"}));
 }
 
-// Each release in one pass is judged where it happened, in the scene current when it is handled.
-TEST_F(NavigationTest, SeveralReleasesInOnePassAreEachJudgedWhereTheyHappened) {
+// A release after a scene change in the same pass would act on a scene not drawn yet: it does
+// nothing, and the next pass's release acts.
+TEST_F(NavigationTest, ASecondReleaseInOnePassDoesNotActOnTheSceneTheFirstOpened) {
     Play();
     PointAt(10, 10);
     const Input release = Input::PointerReleased({10.f, 10.f});
     Feed(release);  // -> a
-    Feed(release);  // a's button at (0, 0) -> b, though a has never been shown
+    Feed(release);  // a's button at (0, 0), but a has not been shown
+    EXPECT_EQ(CurrentId(), "Scenes/a");
+    EXPECT_EQ(ScenesLeft(), (History{"Scenes/main_menu"}));
+    PointAt(10, 10);  // the next pass
+    Feed(release);
     EXPECT_EQ(CurrentId(), "Scenes/b");
-    EXPECT_EQ(ScenesLeft(), (History{"Scenes/main_menu", "Scenes/a"}));
 }
 
 TEST_F(NavigationTest, ReachingTheExitSceneClosesTheWindow) {

@@ -46,10 +46,6 @@ game_pid=$!
 
 window=$(place_game_window "$game_pid") || fail "no game window: the game ended or took over 30 s"
 
-pixel() { # x y -> "#RRGGBB" of the screen
-    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n 1
-}
-
 expect_pixel() { # step x y colour
     local seen=
     for _ in $(seq 100); do

@@ -3,7 +3,7 @@
 # place it, the window must open centred on the screen: at (320, 180) on a 1920 x 1080 screen, at
 # the origin of a 1280 x 720 one. SIGTERM (a logout) and SIGINT (Ctrl+C in a terminal) must end
 # the run as closing the window does: exit code 0 and all four trace lines, the last written by
-# the destructor.
+# the destructor; and within half a second while the game is loading a sound that takes seconds.
 # Usage: window_and_signals.sh GAME FONT
 set -euo pipefail
 
@@ -52,5 +52,41 @@ Application::~Application()" ] || fail "SIG$1: not the four trace lines of a who
     echo "ok    window at $2, SIG$1 ends the run with exit code 0 and every trace line"
 }
 
+# Ends the run with signal $1 while it loads a 25-minute WAV in folder $2 (seconds to open, as
+# sparse a file as it is), and expects it ended within half a second, as a close request seen then.
+run_loading_case() { # signal folder
+    local slow=$work/slow
+    rm -rf "$slow"
+    mkdir -p "$slow/Assets"
+    cp -r "$assets"/* "$slow/Assets/"
+    convert -size 8x8 xc:'#204060' "$slow/Assets/Backgrounds/loading.png"
+    silent_wav "$slow/Assets/$2/long.wav" $((25 * 60)) 44100 2
+    ln -s "$game" "$slow/vaelmoor"
+    env --default-signal="$1" "$slow/vaelmoor" >"$work/out.txt" 2>"$work/err.txt" &
+    game_pid=$!
+    for _ in $(seq 300); do
+        [ -n "$(find_game_window "$game_pid")" ] && break
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
+        sleep 0.1
+    done
+    sleep 1 # into the sound
+    grep -q 'Application::Run()' "$work/out.txt" && fail "loading was over before the signal"
+    local sent ended status=0
+    sent=$(date +%s%N)
+    kill "-$1" "$game_pid"
+    wait "$game_pid" || status=$?
+    ended=$(date +%s%N)
+    game_pid=
+    local took=$(((ended - sent) / 1000000))
+    [ "$status" -eq 0 ] || fail "SIG$1 while loading: exit code $status, expected 0"
+    [ "$(tail -n 1 "$work/out.txt")" = "Application::~Application()" ] ||
+        fail "SIG$1 while loading: the run did not end with the destructor's trace line"
+    grep -qi 'error' "$work/err.txt" && fail "SIG$1 while loading: an error line"
+    [ "$took" -le 500 ] || fail "SIG$1 while loading: the game ended ${took} ms after it"
+    echo "ok    SIG$1 while loading $2 ends the run in ${took} ms, exit code 0, every trace line"
+}
+
 with_virtual_display --screen 1920x1080 run_case TERM 320,180
 with_virtual_display run_case INT 0,0
+with_virtual_display run_loading_case TERM Sounds
+with_virtual_display run_loading_case INT Music

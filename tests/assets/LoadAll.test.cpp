@@ -3,9 +3,14 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <sstream>
+#include <thread>
 
 #include "assets/AssetStore.hpp"
+#include "assets/Loaders.hpp"
 #include "assets/SceneLoader.hpp"
 #include "tests/support/Fixtures.hpp"
 
@@ -153,4 +158,68 @@ TEST(LoadAll, AFolderInAKindFolderGetsSfmlsOwnLineInWalkOrder) {
     EXPECT_EQ(store.audio.sounds.at("Sounds/sub").getBuffer()->getSampleCount(), 0u);
     EXPECT_EQ(store.audio.music.at("Music/sub").getChannelCount(), 0u);
     EXPECT_EQ(store.texts.count("Text/sub"), 0u);
+}
+
+// A stop request ends loading between files, and within a long sound, its opening included (SFML
+// reads all of a long WAV to tell it is not FLAC): LoadAll returns soon, keeping what came
+// before and nothing decoded after.
+TEST(LoadAll, AStopRequestEndsTheLoadingSoon) {
+    TempDir dir;
+    const fs::path root = dir / "game/Assets";
+    MakeKindFolders(root);
+    WritePng(root / "Sprites/hero.png", 3, 3, sf::Color::Red);
+    WriteFile(root / "Scenes/main_menu.json", R"({"background": "", "music": ""})");
+    // 25 minutes of silence, 16-bit stereo at 44.1 kHz: seconds to open, as sparse as it is.
+    const std::uint32_t data = 25u * 60 * 44100 * 4;
+    std::string header = "RIFF....WAVEfmt ....................data....";
+    const auto put = [&header](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            header[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 255);
+        }
+    };
+    put(4, 36 + data, 4);
+    put(16, 16, 4);
+    put(20, 1, 2);
+    put(22, 2, 2);
+    put(24, 44100, 4);
+    put(28, 44100 * 4, 4);
+    put(32, 4, 2);
+    put(34, 16, 2);
+    put(40, data, 4);
+    WriteFile(root / "Sounds/long.wav", header);
+    fs::resize_file(root / "Sounds/long.wav", header.size() + data);
+    const Settings settings = SettingsFor(dir / "game/vaelmoor");
+
+    std::atomic<bool> stop{true};
+    {
+        AssetStore store;
+        store.LoadAll(root, settings, AssetStore::Audio::kLoad, &stop);
+        EXPECT_TRUE(store.textures.empty()) << "asked to stop before it began";
+    }
+    // The request comes once the sprite is in, while the sound is being opened.
+    static std::atomic<bool> textureMade{false};
+    TextureLoadHooks hooks;
+    hooks.afterTexture = [] { textureMade = true; };
+    SetTextureLoadHooks(hooks);
+    stop = false;
+    AssetStore store;
+    std::chrono::steady_clock::time_point requested;
+    std::thread stopper([&] {
+        while (!textureMade) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        requested = std::chrono::steady_clock::now();
+        stop = true;
+    });
+    store.LoadAll(root, settings, AssetStore::Audio::kLoad, &stop);
+    const auto ended = std::chrono::steady_clock::now();
+    stopper.join();
+    SetTextureLoadHooks({});
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - requested).count(), 500)
+        << "ms after the request";
+    EXPECT_EQ(store.textures.at("Sprites/hero").getSize(), sf::Vector2u(3, 3));
+    EXPECT_TRUE(store.audio.soundBuffers.empty());
+    EXPECT_TRUE(store.audio.sounds.empty());
+    EXPECT_TRUE(store.scenes.empty()) << "what comes after is left";
 }

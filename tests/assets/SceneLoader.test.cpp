@@ -133,8 +133,14 @@ TEST_F(SceneLoaderTest, ReadsWhatAWellFormedFileSays) {
              EXPECT_EQ(s.textboxes[1].size, 24u);
          }},
         {"the largest font size, fraction truncated",
-         WithHead(R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": 1024.9}])"),
-         [](const Scene& s) { EXPECT_EQ(s.textboxes.at(0).size, 1024u); }},
+         WithHead(R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": 16384.9}])"),
+         [](const Scene& s) { EXPECT_EQ(s.textboxes.at(0).size, 16384u); }},
+        {"a size past the old limit of 1024, which SFML draws",
+         WithHead(R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": 2048}])"),
+         [](const Scene& s) { EXPECT_EQ(s.textboxes.at(0).size, 2048u); }},
+        {"a negative fraction truncates to 0",
+         WithHead(R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": -0.5}])"),
+         [](const Scene& s) { EXPECT_EQ(s.textboxes.at(0).size, 0u); }},
         {"mdFile text, with its line breaks",
          WithHead(R"("textboxes": [{"spriteId": "a", "mdFile": "Text/intro"}])"),
          [](const Scene& s) {
@@ -229,15 +235,12 @@ TEST_F(SceneLoaderTest, RejectsWhatIsNotASceneAndNamesTheFile) {
         {"negative font size",
          WithHead(R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": -1}])"),
          "value -1 of \"fontSize\" is out of range"},
-        {"fractional negative font size",
-         WithHead(R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": -0.5}])"),
-         "of \"fontSize\" is out of range"},
         {"font size just past the largest",
-         WithHead(R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": 1025}])"),
-         "value 1025 of \"fontSize\""},
+         WithHead(R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": 16385}])"),
+         "value 16385 of \"fontSize\""},
         {"huge font size",
          WithHead(R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": 100000}])"),
-         "of \"fontSize\" is out of range (0 to 1024)"},
+         "of \"fontSize\" is out of range (0 to 16384)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -102,27 +102,37 @@ TEST(Session, InputTable) {
         {"a release on no button does nothing, and the hover stays",
          {At(10, 10), Release(150, 150)},
          kStartScene, {}, "Music/menu", {true, false, false, false}, false, false},
-        {"RESUME with nothing to go back to does nothing", {Release(210, 10)},
-         kStartScene, {}, "Music/menu", {false, false, false, false}, false, false},
+        {"RESUME with nothing to go back to does nothing", {At(210, 10), Release(210, 10)},
+         kStartScene, {}, "Music/menu", {false, true, false, false}, false, false},
         {"Escape does nothing on the main menu", {Input::Escape()},
          kStartScene, {}, "Music/menu", {false, false, false, false}, false, false},
-        {"Escape opens the pause scene, silent", {Release(10, 10), Input::Escape()},
+        {"Escape opens the pause scene, silent", {At(10, 10), Release(10, 10), Input::Escape()},
          kPauseScene, {kStartScene, "Scenes/a"}, "", {false, false}, false, true},
         {"Escape there goes back as it was: no preparing, no music",
-         {Release(10, 10), Input::Escape(), Input::Escape()},
+         {At(10, 10), Release(10, 10), Input::Escape(), Input::Escape()},
          "Scenes/a", {kStartScene, "Scenes/a"}, "", {false, false}, false, false},
-        {"another track", {Release(10, 10), Release(10, 10)},
+        {"another track", {At(10, 10), Release(10, 10), At(10, 10), Release(10, 10)},
          "Scenes/b", {kStartScene, "Scenes/a"}, "Music/b", {false, false}, false, true},
         {"RESUME goes back and records the scene left",
-         {Release(10, 10), Release(10, 10), Release(10, 10)},
+         {At(10, 10), Release(10, 10), At(10, 10), Release(10, 10), At(10, 10), Release(10, 10)},
          "Scenes/a", {kStartScene, "Scenes/a", "Scenes/b"}, "Music/menu", {false, false}, false,
          true},
-        {"several releases in one pass are each judged in the scene current then",
+        {"a release before the pointer was looked at on the start scene does nothing",
+         {Release(10, 10)},
+         kStartScene, {}, "Music/menu", {false, false, false, false}, false, false},
+        {"a release after a scene change in the same pass does nothing",
          {At(10, 10), Release(10, 10), Release(10, 10)},
-         "Scenes/b", {kStartScene, "Scenes/a"}, "Music/b", {false, false}, false, true},
-        {"the exit scene closes instead of preparing", {Release(10, 10), Release(210, 10)},
+         "Scenes/a", {kStartScene}, "Music/menu", {false, false}, false, false},
+        {"nor does one after Escape's scene change",
+         {At(10, 10), Release(10, 10), At(10, 10), Input::Escape(), Release(10, 10)},
+         kPauseScene, {kStartScene, "Scenes/a"}, "", {false, false}, false, false},
+        {"but Escape after a scene change in the same pass acts",
+         {At(10, 10), Release(10, 10), Input::Escape()},
+         kPauseScene, {kStartScene, "Scenes/a"}, "", {false, false}, false, true},
+        {"the exit scene closes instead of preparing",
+         {At(10, 10), Release(10, 10), At(210, 10), Release(210, 10)},
          kExitScene, {kStartScene, "Scenes/a"}, "", {}, true, false},
-        {"close closes, wherever", {Release(10, 10), Input::Close()},
+        {"close closes, wherever", {At(10, 10), Release(10, 10), Input::Close()},
          "Scenes/a", {kStartScene}, "Music/menu", {false, false}, true, false},
         // clang-format on
     };
@@ -162,6 +172,7 @@ TEST(Session, TheVersionChangesExactlyWithWhatTheFrameShows) {
         {"a release on nothing", Release(160, 300), false},
         {"Escape on the main menu", Input::Escape(), false},
         {"a button to its own scene: prepared again", Release(410, 10), true},
+        {"the next pass looks at the pointer", At(10, 10), true},
         {"another scene", Release(10, 10), true},
     };
     for (const auto& c : cases) {
@@ -243,6 +254,7 @@ TEST(Session, AnUnknownSceneIsEmptyAndSilent) {
     game[kStartScene].buttons[0].targetScene = "Scenes/typo";
     Session session(game.Scenes(), game.Sizes());
     session.Start();
+    session.Handle(At(10, 10));
     const PlayStep step = session.Handle(Release(10, 10));
     EXPECT_EQ(session.state().scene, "Scenes/typo");
     EXPECT_EQ(session.scene().id, "");

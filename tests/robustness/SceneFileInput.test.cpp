@@ -139,7 +139,8 @@ TEST(SceneFileInput, HugeNumbersAreErrorsNamingTheFile) {
          "/sprites/0/crop/y2", "out of range (a 32-bit integer)"},
         {head + R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": 4294967296}]})",
          "/textboxes/0/fontSize", "out of range (0 to "},
-        {head + R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": -1e-300}]})",
+        // A negative fraction truncates to 0; a negative whole number would wrap.
+        {head + R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": -1e300}]})",
          "/textboxes/0/fontSize", "out of range (0 to "},
     };
     const fs::path& file = kFile;

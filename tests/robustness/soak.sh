@@ -80,8 +80,9 @@ rss_kib() {
 
 # One round, from scene a back to scene a: click to b, click to a, Escape into the pause scene,
 # Escape out, Escape in, "RESUME" out. Six navigations, five of them through Initialize.
-# About a frame apart (xdotool's click waits 100 ms unless told otherwise).
-gap=0.02
+# A few frames apart (xdotool's click waits 100 ms unless told otherwise): a click that comes
+# before the scene the last one opened is drawn does nothing, and a busy pass can take a frame.
+gap=0.05
 click=(click --delay 1 1 sleep "$gap")
 escape=(key Escape sleep "$gap")
 round=("${click[@]}" "${click[@]}" "${escape[@]}" "${escape[@]}" "${escape[@]}" "${click[@]}")

@@ -55,7 +55,7 @@ TEST(SceneReader, FaultTable) {
                    R"("scale": 1, "crop": {"x1": 3000000000, "y1": 0, "x2": 1, "y2": 1}}])"),
          SceneFault::kOutOfRange, "/sprites/0/crop/x1", ""},
         {"a font size past the limit",
-         SceneText(R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": 5000}])"),
+         SceneText(R"("textboxes": [{"spriteId": "a", "text": "t", "fontSize": 16385}])"),
          SceneFault::kOutOfRange, "/textboxes/0/fontSize", ""},
         {"a button without its target",
          SceneText(R"("buttons": [{"spriteId": "a", "onHover": "b", "soundId": "c"}])"),

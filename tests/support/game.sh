@@ -48,7 +48,35 @@ place_game_window() {
     echo "$window"
 }
 
+# Prints "#RRGGBB", the colour of the screen's pixel at ($1, $2).
+pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n 1
+}
+
 # Prints "X,Y", the position of window $1 on its screen.
 window_position() {
     xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/^ *Position: \([0-9-]*,[0-9-]*\).*/\1/p'
+}
+
+# Writes a silent 16-bit WAV of $2 seconds at $3 samples a second in $4 channels to $1: a sparse
+# file, which costs no disk however long, and as long to decode as any.
+silent_wav() {
+    local frame=$(($4 * 2))
+    local data=$(($2 * $3 * frame))
+    {
+        printf 'RIFF'; little_endian $((36 + data)) 4; printf 'WAVEfmt '; little_endian 16 4
+        little_endian 1 2; little_endian "$4" 2; little_endian "$3" 4
+        little_endian $(($3 * frame)) 4; little_endian "$frame" 2; little_endian 16 2
+        printf 'data'; little_endian "$data" 4
+    } >"$1"
+    truncate -s $((44 + data)) "$1"
+}
+
+# Prints the $2 bytes of the number $1, little-endian.
+little_endian() {
+    local i
+    for ((i = 0; i < $2; i++)); do
+        # shellcheck disable=SC2059
+        printf "\\x$(printf %02x $((($1 >> (8 * i)) & 255)))"
+    done
 }
