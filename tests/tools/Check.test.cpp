@@ -239,6 +239,9 @@ TEST(CheckTest, AnAuthorsSlipsAreReported) {
   "textboxes": [{"spriteId": "plaque", "text": "Hall", "fontId": "Fonts/Gothic"}]
 })");
     testing_support::WriteFile(root / "Text/outro.md", "Bye\n");
+    // Arriving at the exit scene ends the game: nothing of it is shown or played.
+    testing_support::WriteFile(root / "Scenes/exit.json",
+                               R"({"background": "", "music": "Music/none"})");
     const CheckResult result = CheckAssetTree(root);
     ExpectFindings(
         result, root,
@@ -555,7 +558,7 @@ TEST(CheckToolTest, ExitStatusSaysWhetherTheGameCanRun) {
     TempDir dir;
     WriteCleanTree(dir / "clean");
     WriteCleanTree(dir / "warned");
-    testing_support::WriteFile(dir / "warned/Scenes/exit.json",
+    testing_support::WriteFile(dir / "warned/Scenes/room.json",
                                R"({"background": "Backgrounds/sky", "music": "Music/none"})");
     WriteBrokenTree(dir / "broken");
     const std::string clean = (dir / "clean").string(), warned = (dir / "warned").string(),

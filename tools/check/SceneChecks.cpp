@@ -65,13 +65,15 @@ public:
 
     void Run() {
         const SceneFile& last = record_.files.back();
-        if (!tree_.textures.count(scene_.backgroundId)) {
+        // Arriving at the exit scene ends the game: its picture and music never come.
+        const bool shown = scene_.id != kExitScene;
+        if (shown && !tree_.textures.count(scene_.backgroundId)) {
             AddAt(last, "/background", Severity::kWarning, "unknown-texture",
                   "\"background\" " + Quote(scene_.backgroundId) +
                       " names no image: the game fills the window with white" +
                       tree_.names.textures.For(scene_.backgroundId));
         }
-        if (!scene_.musicId.empty() && !tree_.music.count(scene_.musicId)) {
+        if (shown && !scene_.musicId.empty() && !tree_.music.count(scene_.musicId)) {
             AddAt(last, "/music", Severity::kWarning, "unknown-music",
                   "\"music\" " + Quote(scene_.musicId) + " names no music: the scene is silent" +
                       tree_.names.music.For(scene_.musicId));
