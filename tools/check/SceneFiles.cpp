@@ -179,8 +179,8 @@ void ReadSceneFiles(CheckedTree& tree) {
                 }
             }
         }
-        auto [known, added] = repairable.try_emplace(entry.id, repaired);
-        known->second = known->second && repaired;
+        bool& all = repairable.try_emplace(entry.id, true).first->second;
+        all = all && repaired;
         record.files.push_back(std::move(file));
     }
     for (auto& [id, record] : tree.records) {
