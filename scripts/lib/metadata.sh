@@ -140,6 +140,7 @@ read_game_metadata() {
         fi
         game_maintainer="$DEBFULLNAME <$DEBEMAIL>"
     fi
+    # shellcheck disable=SC2034 # for the caller
     game_copyright=${game_maintainer% <*}
     return 0
 }
