@@ -6,6 +6,7 @@
 
 #include "app/StoreLookup.hpp"
 #include "app/TextLayout.hpp"
+#include "play/TextLayout.hpp"
 
 namespace {
 
@@ -93,7 +94,8 @@ void Renderer::Bind(const DrawList& list) {
         text.setCharacterSize(drawn.size);
         text.setString(string);
         const sf::FloatRect local = text.getLocalBounds();
-        text.setOrigin(local.width * 0.5f, local.height * 0.5f);
+        const Vec2f origin = TextOrigin({local.left, local.top, local.width, local.height});
+        text.setOrigin(origin.x, origin.y);
         if (font == nullptr) {
             continue;  // nothing to see; drawn alone, as it always was
         }

@@ -1,12 +1,22 @@
 #include "app/TextLayout.hpp"
 
-#include <algorithm>
+#include "play/TextLayout.hpp"
 
 namespace {
 
+// sf::Font at one size, as the layout asks for it.
+struct SizedFont {
+    const sf::Font& font;
+    unsigned size;
+
+    const sf::Glyph& Glyph(char32_t c) const { return font.getGlyph(c, size, false); }
+    float Kerning(char32_t a, char32_t b) const { return font.getKerning(a, b, size); }
+    float LineSpacing() const { return font.getLineSpacing(size); }
+};
+
 // One glyph at the pen position, as sf::Text adds it: its bounds and texture rectangle widened by
 // a pixel of padding on every side.
-void AppendGlyph(const sf::Glyph& glyph, sf::Vector2f pen, std::vector<sf::Vertex>& out) {
+void AppendGlyph(const sf::Glyph& glyph, Vec2f pen, std::vector<sf::Vertex>& out) {
     const float padding = 1.f;
     const float left = glyph.bounds.left - padding;
     const float top = glyph.bounds.top - padding;
@@ -29,52 +39,9 @@ void AppendGlyph(const sf::Glyph& glyph, sf::Vector2f pen, std::vector<sf::Verte
 
 void AppendGlyphQuads(const sf::Font& font, unsigned size, const sf::String& string,
                       std::vector<sf::Vertex>& out, sf::FloatRect& bounds) {
-    bounds = sf::FloatRect();
-    if (string.isEmpty()) {
-        return;
-    }
-    // A letter spacing and line spacing factor of 1, as sf::Text has them by default.
-    float whitespaceWidth = font.getGlyph(U' ', size, false).advance;
-    const float letterSpacing = (whitespaceWidth / 3.f) * (1.f - 1.f);
-    whitespaceWidth += letterSpacing;
-    const float lineSpacing = font.getLineSpacing(size) * 1.f;
-    float x = 0.f;
-    float y = static_cast<float>(size);
-    float minX = static_cast<float>(size);
-    float minY = static_cast<float>(size);
-    float maxX = 0.f;
-    float maxY = 0.f;
-    sf::Uint32 previous = 0;
-    for (const sf::Uint32 character : string) {
-        if (character == U'\r') {
-            continue;
-        }
-        x += font.getKerning(previous, character, size);
-        previous = character;
-        if (character == U' ' || character == U'\n' || character == U'\t') {
-            minX = std::min(minX, x);
-            minY = std::min(minY, y);
-            if (character == U' ') {
-                x += whitespaceWidth;
-            } else if (character == U'\t') {
-                x += whitespaceWidth * 4;
-            } else {
-                y += lineSpacing;
-                x = 0;
-            }
-            maxX = std::max(maxX, x);
-            maxY = std::max(maxY, y);
-            continue;
-        }
-        const sf::Glyph& glyph = font.getGlyph(character, size, false);
-        AppendGlyph(glyph, {x, y}, out);
-        const float right = glyph.bounds.left + glyph.bounds.width;
-        const float bottom = glyph.bounds.top + glyph.bounds.height;
-        minX = std::min(minX, x + glyph.bounds.left);
-        maxX = std::max(maxX, x + right);
-        minY = std::min(minY, y + glyph.bounds.top);
-        maxY = std::max(maxY, y + bottom);
-        x += glyph.advance + letterSpacing;
-    }
-    bounds = {minX, minY, maxX - minX, maxY - minY};
+    SizedFont sized{font, size};
+    const FloatRect laid =
+        LayOutText(sized, size, string,
+                   [&out](const sf::Glyph& glyph, Vec2f pen) { AppendGlyph(glyph, pen, out); });
+    bounds = {laid.left, laid.top, laid.width, laid.height};
 }

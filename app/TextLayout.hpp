@@ -7,8 +7,8 @@
 #include <vector>
 
 // The glyph quads sf::Text draws for a string in a font at a size (regular style, white, no
-// outline), in the text's own coordinates: the same loop as sf::Text's geometry (kerning,
-// spaces, tabs and line breaks, carriage returns skipped), two triangles a glyph. With them, texts
+// outline), in the text's own coordinates, laid out by LayOutText (play/TextLayout.hpp), two
+// triangles a glyph. With them, texts
 // in one font and size can go out in one draw. Appends to out; bounds gets what
 // sf::Text::getLocalBounds gives, which callers compare with the real one to know the loop is
 // the one of the SFML they run on.

@@ -1,4 +1,5 @@
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -7,6 +8,7 @@
 #include "app/Display.hpp"
 #include "app/HugePageHeap.hpp"
 #include "app/StopSignals.hpp"
+#include "assets/AssetStore.hpp"
 #include "assets/Settings.hpp"
 
 int main(int argc, char** argv) {
@@ -25,7 +27,10 @@ int main(int argc, char** argv) {
         application.Initialize();
         application.Run();
     } catch (const std::exception& error) {
-        std::cerr << "vaelmoor: error: " << error.what() << '\n';
+        // The folder walk's own message names a sub-folder of a folder that is not there.
+        const bool walk = dynamic_cast<const std::filesystem::filesystem_error*>(&error) != nullptr;
+        const std::string noAssets = walk ? WhyNoAssetRoot(settings["ExecLocation"]) : "";
+        std::cerr << "vaelmoor: error: " << (noAssets.empty() ? error.what() : noAssets) << '\n';
         return 1;
     }
     return 0;

@@ -1,5 +1,7 @@
 #include "assets/AssetStore.hpp"
 
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "assets/Loaders.hpp"
@@ -13,6 +15,30 @@ fs::path AssetRoot(const std::string& execLocation) {
 
 fs::path AssetRoot(int argc, char** argv) {
     return AssetRoot(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+}
+
+std::string WhyNoAssetRoot(const std::string& execLocation) {
+    std::error_code error;
+    const fs::path root = AssetRoot(execLocation);
+    if (fs::is_directory(root, error)) {
+        return {};
+    }
+    const fs::path full = fs::absolute(root, error);
+    const std::string looked = "no folder " + (error ? root : full).string() + ": ";
+    const std::string name = fs::path(execLocation).filename().string();
+    if (!fs::path(execLocation).has_parent_path()) {
+        return looked + "the game reads the folder Assets beside the path it was started by, " +
+               "and it was started by the bare name \"" + name +
+               "\" (as a command found on PATH is), so it looked in the working folder; start " +
+               "it by its full path in the folder that holds its Assets";
+    }
+    const bool link = fs::is_symlink(execLocation, error);
+    return looked + "the game reads the folder Assets beside the path it was started by, \"" +
+           execLocation + "\"" +
+           (link ? ", which is a link: it looks beside the link, not beside the program the "
+                   "link leads to; start the program by its own path, or put Assets beside "
+                   "the link"
+                 : "; put the game's Assets there");
 }
 
 void AssetStore::LoadAll(const Settings& settings) {

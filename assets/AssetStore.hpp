@@ -82,3 +82,8 @@ private:
 std::filesystem::path AssetRoot(const std::string& execLocation);
 // The asset root beside a program, by the path it was started with (argv[0], if any).
 std::filesystem::path AssetRoot(int argc, char** argv);
+
+// Empty when AssetRoot(execLocation) is a folder; otherwise, in plain words, which folder the
+// game looked for and why there: the path it was started by decides, so a bare name found on
+// PATH looks in the working folder and a link looks beside the link.
+std::string WhyNoAssetRoot(const std::string& execLocation);

@@ -22,6 +22,13 @@ set(CPACK_VAELMOOR_CHECK "${PROJECT_BINARY_DIR}/vaelmoor-check")
 # The icon: drawn by the asset generator, from this picture when one is named.
 set(CPACK_VAELMOOR_MAKE_ASSETS "${PROJECT_BINARY_DIR}/tools/vaelmoor-make-assets")
 set(CPACK_VAELMOOR_ICON_FROM "")
+# The application id (reverse domain; empty: invalid.vaelmoor.<name>), the licence of the game's
+# own files (an SPDX name; empty: none stated), its home page, and who holds its copyright (empty:
+# "the authors of <title>").
+set(CPACK_VAELMOOR_APPSTREAM_ID "")
+set(CPACK_VAELMOOR_LICENCE "")
+set(CPACK_VAELMOOR_HOMEPAGE "")
+set(CPACK_VAELMOOR_COPYRIGHT "")
 set(CPACK_VAELMOOR_TEMPLATES "${PROJECT_SOURCE_DIR}/packaging")
 set(CPACK_VAELMOOR_STRIP "${CMAKE_STRIP}")
 set(CPACK_VAELMOOR_ARCH "${CMAKE_SYSTEM_PROCESSOR}")

@@ -12,6 +12,11 @@ bool DrawText::operator==(const DrawText& other) const {
            anchor == other.anchor;
 }
 
+Vec2f TextAnchor(const SceneSprite& sprite, const FloatRect& bounds) {
+    return {sprite.position.x + bounds.width * 0.5f,
+            sprite.position.y + bounds.height * 0.5f - 5.f};
+}
+
 void ComposeDrawList(const Scene& scene, const SceneIndex& index, const std::vector<bool>& hover,
                      const std::vector<Vec2u>& textureSizes, DrawList& out) {
     out.background = scene.backgroundId;
@@ -42,7 +47,6 @@ void ComposeDrawList(const Scene& scene, const SceneIndex& index, const std::vec
         text.text = box.text;
         text.fontId = box.fontId;
         text.size = box.size;
-        text.anchor = {sprite.position.x + bounds.width * 0.5f,
-                       sprite.position.y + bounds.height * 0.5f - 5.f};
+        text.anchor = TextAnchor(sprite, bounds);
     }
 }

@@ -44,6 +44,10 @@ struct DrawList {
     std::vector<DrawText> texts;        // after every sprite, in the scene's order
 };
 
+// Where a text box on sprite is centred, bounds being the sprite's (SpriteBounds): the middle of
+// the sprite's size from its position, raised by 5 px.
+Vec2f TextAnchor(const SceneSprite& sprite, const FloatRect& bounds);
+
 // The frame of scene in the hover state hover (one flag per button). index is
 // BuildSceneIndex(scene); textureSizes gives the size of each of index.textureIds ((0, 0) for an
 // id that names no image). Sprites are those VisibleSpriteIndices keeps, each showing ShownRect;

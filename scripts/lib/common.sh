@@ -12,7 +12,7 @@ build_packages=(build-essential cmake pkg-config libsfml-dev libx11-dev nlohmann
 display_packages=(xvfb xauth xdotool x11-utils imagemagick graphviz)
 bench_packages=(gnuplot-nox)
 # Packaging (CPack: ELF detection, shlibdeps, run paths) and checking the packages.
-package_packages=(file dpkg-dev patchelf lintian desktop-file-utils appstream)
+package_packages=(file dpkg-dev patchelf lintian desktop-file-utils appstream jq)
 # The fuzz target needs clang with its libFuzzer and sanitizer runtimes.
 fuzz_packages=(clang libclang-rt-14-dev)
 

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # An author ships a game of their own: scripts/package makes both packages from a small generated
-# tree under another name, into OUT_DIR (emptied first) for the tests that install them; it
-# refuses a tree with an error, naming the file, and every name that is not a plain package name.
-# Usage: author.sh BUILD_DIR FONT_FILE NAME VERSION OUT_DIR
+# tree under another name, into OUT_DIR (emptied first) for the tests that install them, with no
+# metadata, and again under FULL_NAME into FULL_OUT_DIR with every field of its game.json set; it
+# refuses a tree with an error, naming the file, every name that is not a plain package name and
+# every metadata value the packages cannot carry, saying which.
+# Usage: author.sh BUILD_DIR FONT_FILE NAME VERSION OUT_DIR FULL_NAME FULL_VERSION FULL_OUT_DIR
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 project=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(realpath "$1") font=$2 name=$3 version=$4 out=$5
+build=$(realpath "$1") font=$2 name=$3 version=$4 out=$5 full_name=$6 full_version=$7 full_out=$8
 export VAELMOOR_BUILD_DIR=$build
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-rm -rf "$out"
-mkdir -p "$out"
+rm -rf "$out" "$full_out"
+mkdir -p "$out" "$full_out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -54,6 +56,40 @@ DEBFULLNAME=$'Ann\nDepends: evil' DEBEMAIL=ann@example.org \
     status=$?
 [ "$status" -eq 2 ] || { cat "$work/log" >&2; fail "a maintainer of two lines: exit $status, expected 2"; }
 
+# Metadata the packages cannot carry, each refused with what is wrong, before anything is built.
+refuse_metadata() { # JSON_OR_OPTION... EXPECTED_MESSAGE: the last argument is the message
+    local expected=${*: -1} status=0
+    local options=("${@:1:$#-1}")
+    "$project/scripts/package" --name "$name" "${options[@]}" "$work/game" "$work/refused" \
+        >"$work/log" 2>&1 || status=$?
+    [ "$status" -eq 2 ] && grep -qF "$expected" "$work/log" ||
+        { cat "$work/log" >&2; fail "metadata ${options[*]}: exit $status, expected 2 and: $expected"; }
+}
+metadata_case() { # JSON EXPECTED_MESSAGE
+    printf '%s' "$1" >"$work/meta.json"
+    refuse_metadata --metadata "$work/meta.json" "$2"
+}
+metadata_case '{"title": "Moor"' 'meta.json: '
+metadata_case '["Moor"]' 'must hold one JSON object'
+metadata_case '{"tilte": "Moor"}' 'unknown key "tilte"; the keys are: title version'
+metadata_case '{"license": "MIT"}' 'unknown key "license"; did you mean "licence"?'
+metadata_case '{"version": 2}' '"version" must be a string'
+metadata_case '{"version": "v2"}' '"version" "v2" must begin with a digit'
+metadata_case '{"title": ""}' '"title" is empty'
+metadata_case '{"summary": "The game of the moor"}' '"summary" begins with an article'
+metadata_case '{"summary": "Game of the moor."}' '"summary" ends with a full stop'
+metadata_case '{"description": "Line one\nline two"}' '"description" holds a line break'
+metadata_case '{"title": "Moor <b>"}' '"title" holds one of ; < > &'
+metadata_case '{"icon": "nowhere.png"}' "\"icon\": no file $work/nowhere.png"
+metadata_case '{"icon": "meta.json"}' 'is not a PNG picture'
+metadata_case '{"id": "moor"}' '"id" "moor" must be a reverse domain name'
+metadata_case '{"maintainer": "Ann"}' '"maintainer" must be a name and a mail address'
+metadata_case '{"licence": "free for all"}' '"licence" "free for all" must be an SPDX licence name'
+metadata_case '{"homepage": "example.org"}' '"homepage" must be an http:// or https:// address'
+refuse_metadata --version 1.0-1 '"version" "1.0-1" must begin with a digit'
+refuse_metadata --metadata "$work/none.json" 'no metadata file'
+[ -z "$(ls -A "$work/refused" 2>/dev/null)" ] || fail "packages written for refused metadata"
+
 # The good tree: two packages, under the name, by its author.
 DEBFULLNAME="Ann Author" DEBEMAIL=ann@example.org \
     "$project/scripts/package" --name "$name" "$work/game" "$out" >"$work/log" 2>&1 ||
@@ -64,4 +100,50 @@ deb=${name}_${version}_$(dpkg --print-architecture).deb
     fail "wrote $(ls "$out"), expected $tarball and $deb"
 maintainer=$(dpkg-deb -f "$out/$deb" Maintainer)
 [ "$maintainer" = "Ann Author <ann@example.org>" ] || fail "the package's maintainer is $maintainer"
-echo "refused a broken tree and ${#bad_names[@]} invalid names; packaged $name: $tarball, $deb"
+grep -q '^Copyright (C) [0-9]* Ann Author (' <(dpkg-deb --fsys-tarfile "$out/$deb" |
+    tar -xO "./usr/share/doc/$name/copyright") || fail "the copyright is not Ann Author's"
+
+# Every field set, in game.json beside the Assets: each lands where a player's system reads it.
+full=$work/full
+make_small_game "$full/Assets" "$font"
+mkdir -p "$full/art"
+convert -size 300x200 xc:'#30a0a0' "$full/art/icon.png"
+cat >"$full/game.json" <<JSON
+{
+  "title": "Moor Light",
+  "version": "$full_version",
+  "summary": "Short night on the moor",
+  "description": "Three scenes, one button, and a long way home across the heather.",
+  "icon": "art/icon.png",
+  "id": "org.example.MoorLight",
+  "maintainer": "Bea Builder <bea@example.org>",
+  "licence": "CC-BY-4.0",
+  "homepage": "https://example.org/moor"
+}
+JSON
+DEBFULLNAME="Ann Author" DEBEMAIL=ann@example.org \
+    "$project/scripts/package" --name "$full_name" "$full/Assets" "$full_out" >"$work/log" 2>&1 ||
+    { cat "$work/log" >&2; fail "scripts/package with every metadata field"; }
+full_deb=$full_out/${full_name}_${full_version}_$(dpkg --print-architecture).deb
+[ -f "$full_out/${full_name}-${full_version}-linux-$(uname -m).tar.gz" ] && [ -f "$full_deb" ] ||
+    fail "wrote $(ls "$full_out"), not the packages of version $full_version"
+field() { dpkg-deb -f "$full_deb" "$1"; }
+[ "$(field Version)" = "$full_version" ] || fail "Version: $(field Version)"
+[ "$(field Maintainer)" = "Bea Builder <bea@example.org>" ] || fail "Maintainer: $(field Maintainer)"
+[ "$(field Homepage)" = "https://example.org/moor" ] || fail "Homepage: $(field Homepage)"
+[ "$(field Description | head -n 1)" = "Short night on the moor" ] || fail "Description: $(field Description)"
+dpkg-deb -x "$full_deb" "$work/full-root"
+root=$work/full-root
+grep -qx 'Name=Moor Light' "$root/usr/share/applications/$full_name.desktop" || fail "menu title"
+metainfo=$root/usr/share/metainfo/org.example.MoorLight.metainfo.xml
+[ -f "$metainfo" ] || fail "no AppStream file under the id: $(ls "$root/usr/share/metainfo")"
+for line in '<id>org.example.MoorLight</id>' '<project_license>CC-BY-4.0</project_license>' \
+    '<url type="homepage">https://example.org/moor</url>' '<developer_name>Bea Builder</developer_name>'; do
+    grep -qF "$line" "$metainfo" || fail "the AppStream file lacks $line"
+done
+copyright=$root/usr/share/doc/$full_name/copyright
+grep -q '^Copyright (C) [0-9]* Bea Builder (the pictures, sounds, texts and scenes of Moor Light,' \
+    "$copyright" || fail "copyright: $(head -n 4 "$copyright")"
+grep -qF 'under the licence CC-BY-4.0.' "$copyright" || fail "the copyright names no licence"
+echo "refused a broken tree, ${#bad_names[@]} invalid names and 19 kinds of bad metadata;" \
+    "packaged $name: $tarball, $deb; and with every metadata field: $(basename "$full_deb")"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the tarball as a player would: unpacks it into a folder of its own, far from the build,
 # checks that every library the game loads comes from the package or the system's own set, and
-# plays it from the main menu out through the exit scene. Where mount namespaces are allowed
+# plays it from the main menu out through the exit scene, started by its bare name through a link
+# to its launcher on PATH. Where mount namespaces are allowed
 # (root), the checks and the game run with the system's copies of the libraries the package
 # carries hidden (bare_system.sh), as on a machine that has only the system's own set.
 # Usage: tarball.sh TARBALL NAME X Y COLOUR BUILD_DIR SOURCE_DIR
@@ -40,9 +41,15 @@ if [ ${#bare[@]} -gt 0 ]; then
         fail "libraries, with the system's copies hidden"
 fi
 
+# The launcher starts the game by its full path from wherever it is linked: the game itself, so
+# started, would look for Assets in the working folder.
+[ -x "$dir/$name.sh" ] || fail "no launcher $name/$name.sh"
+mkdir "$work/bin"
+ln -s "$dir/$name.sh" "$work/bin/$name"
 cd "$work"
 unset LD_LIBRARY_PATH
-play_menu_to_exit "$work" "$x" "$y" "$colour" "${bare[@]}" "$dir/$name" || fail "playing the unpacked game"
+PATH="$work/bin:$PATH" play_menu_to_exit "$work" "$x" "$y" "$colour" "${bare[@]}" "$name" ||
+    fail "playing the unpacked game through a link to its launcher on PATH"
 check_maps "$work/maps.txt" " $dir/lib/libsfml-graphics" "$build" "$source" ||
     fail "where the game's files came from"
-echo "unpacked $(basename "$tarball"), loaded only its own and system libraries$([ ${#bare[@]} -gt 0 ] && echo ", also with the system's copies of the others hidden"), played the menu to the exit"
+echo "unpacked $(basename "$tarball"), started by a link to its launcher on PATH, loaded only its own and system libraries$([ ${#bare[@]} -gt 0 ] && echo ", also with the system's copies of the others hidden"), played the menu to the exit"

@@ -96,7 +96,7 @@ kinds=(Sprites Backgrounds Sounds Music Fonts Text Scenes)
 for kind in "${kinds[@]}"; do
     add "missing $kind folder" "error:Assets/$kind" "rm -r \"\$A/$kind\""
 done
-add "no Assets folder at all" "error:Assets/Sprites" 'rm -r "$A"'
+add "no Assets folder at all" "error:/Assets: the game reads the folder Assets beside the path" 'rm -r "$A"'
 add "Scenes is a file" "error:Assets/Scenes" 'rm -r "$A/Scenes"; echo x >"$A/Scenes"'
 add "Music is a dangling link" "error:Assets/Music" 'rm -r "$A/Music"; ln -s nowhere "$A/Music"'
 add "Sprites folder unreadable" "unprivileged error:Assets/Sprites" 'chmod 000 "$A/Sprites"'

@@ -128,6 +128,10 @@ TEST(CheckTest, BrokenTreeGivesEachProblemWhereItIs) {
             {"textbox-sprite", "Scenes/gallery.json", 16, 18, E,
              "(\"Sprite with id label not found\")"},
             {"no-way-out", "Scenes/dead_end.json", 1, 1, W, "only Escape does"},
+            // Files with faults are checked as far as they read, too.
+            {"no-way-out", "Scenes/missing_key.json", 1, 1, W, "only Escape does"},
+            {"no-way-out", "Scenes/wrong_type.json", 1, 1, W, "only Escape does"},
+            {"no-way-out", "Scenes/range.json", 1, 1, W, "only Escape does"},
             {"unreachable", "Scenes/lost.json", 1, 1, W, "leads to \"Scenes/lost\""},
             {"unknown-sound", "Scenes/main_menu.json", 11, 70, W, "\"Sounds/boom\" names no sound"},
             {"unknown-scene", "Scenes/main_menu.json", 13, 41, W,
@@ -203,6 +207,89 @@ TEST(CheckTest, OffscreenCropAndMergedScenesFollowTheGame) {
              "spans (2000, 0) to (2100, 50), wholly outside"},
             {"duplicate-id", "Scenes/" + first, 1, 1, W, "the game reads both into one scene"},
         });
+}
+
+// What slips by an author unseen in the game: keys it ignores, text that does not fit, a fault
+// that would hide the next, a text file's final line break, a font that is not there.
+TEST(CheckTest, AnAuthorsSlipsAreReported) {
+    TempDir dir;
+    const fs::path root = dir / "game";
+    WriteCleanTree(root);
+    testing_support::WriteFile(root / "Scenes/room.json", R"({
+  "background": "Backgrounds/sky",
+  "music": "",
+  "textBoxes": [],
+  "sprites": [
+    {"id": "sign", "path": "Sprites/button", "position": {"x": 400, "y": 100, "z": 0}, "scale": 1},
+    {"id": "edge", "path": "Sprites/button", "position": {"x": 1180, "y": 300}, "scale": 1},
+    {"id": "menu", "path": "Sprites/button", "position": {"x": 540, "y": 550}, "scale": 1}
+  ],
+  "buttons": [{"sprite": "menu", "spriteId": "menu", "targetScene": "Scenes/main_menu", "onHovr": "sign"}],
+  "textboxes": [
+    {"spriteId": "sign", "text": "A label far too long for its button"},
+    {"spriteId": "edge", "text": "Onward", "fontsize": 30},
+    {"spriteId": "menu", "mdFile": "Text/outro", "comment": "last"}
+  ]
+}
+)");
+    testing_support::WriteFile(root / "Scenes/hall.json", R"({
+  "background": "Backgrounds/sky",
+  "sprites": [{"id": "door", "path": "Sprites/button", "position": {"x": 0, "y": 0}, "scale": 1}],
+  "buttons": [{"spriteId": "door", "targetScene": "Scenes/main_menu"}],
+  "textboxes": [{"spriteId": "plaque", "text": "Hall", "fontId": "Fonts/Gothic"}]
+})");
+    testing_support::WriteFile(root / "Text/outro.md", "Bye\n");
+    // Arriving at the exit scene ends the game: nothing of it is shown or played.
+    testing_support::WriteFile(root / "Scenes/exit.json",
+                               R"({"background": "", "music": "Music/none"})");
+    const CheckResult result = CheckAssetTree(root);
+    ExpectFindings(
+        result, root,
+        {
+            {"unknown-key", "Scenes/room.json", 4, 3, W,
+             "unknown key \"textBoxes\" in the scene: the game ignores it; did you mean "
+             "\"textboxes\"?"},
+            {"unknown-key", "Scenes/room.json", 6, 79, W, "\"z\" in a position"},
+            {"unknown-key", "Scenes/room.json", 10, 16, W,
+             "\"sprite\" in a button: the game ignores it; did you mean \"spriteId\"?"},
+            {"unknown-key", "Scenes/room.json", 10, 89, W, "did you mean \"onHover\"?"},
+            {"unknown-key", "Scenes/room.json", 13, 44, W, "did you mean \"fontSize\"?"},
+            {"unknown-key", "Scenes/room.json", 14, 50, W,
+             "\"comment\" in a text box: the game ignores it"},
+            {"text-overflow", "Scenes/room.json", 12, 34, W,
+             "overflows its sprite \"sign\" (200 x 100 px) by "},
+            {"text-offscreen", "Scenes/room.json", 13, 34, W, "runs off the 1280 x 720 window by "},
+            {"text-final-newline", "Text/outro.md", 1, 4, W, "ends in a line break"},
+            // A file's first fault does not hide the rest of what it says.
+            {"scene-missing-key", "Scenes/hall.json", 1, 1, E, "missing required key \"music\""},
+            {"textbox-sprite", "Scenes/hall.json", 5, 30, E, "\"plaque\" names no sprite"},
+            {"unknown-font", "Scenes/hall.json", 5, 66, W,
+             "\"Fonts/Gothic\" names no font: the text box draws a 2 x 2 white square at its "
+             "anchor"},
+        });
+    // The figures add up: what leaves a 200 px sprite on both sides is the text's width less
+    // 200; a text centred on a sprite at the window's right edge leaves it by half its width
+    // and the few pixels of its first glyph's left bearing.
+    const std::regex figures(
+        R"(the text, (\d+) x \d+ px at size 30, .* by (\d+) px on the (left|right)(, (\d+) px on the right)?)");
+    int measured = 0;
+    for (const Finding& finding : result.findings) {
+        const std::string& message = finding.message;
+        std::smatch match;
+        if (std::regex_search(message, match, figures)) {
+            const int width = std::stoi(match[1]);
+            if (message.find("overflows its sprite") != std::string::npos) {
+                ASSERT_EQ(match[3], "left") << message;
+                EXPECT_NEAR(std::stoi(match[2]) + std::stoi(match[5]), width - 200, 1) << message;
+                EXPECT_GT(width, 400) << message;
+            } else {
+                EXPECT_EQ(match[3], "right") << message;
+                EXPECT_NEAR(std::stoi(match[2]), width / 2 + 2, 2) << message;
+            }
+            ++measured;
+        }
+    }
+    EXPECT_EQ(measured, 2);
 }
 
 // Latin, Greek and Cyrillic letters and signs, as UTF-8 in a JSON string: count of them from the
@@ -471,7 +558,7 @@ TEST(CheckToolTest, ExitStatusSaysWhetherTheGameCanRun) {
     TempDir dir;
     WriteCleanTree(dir / "clean");
     WriteCleanTree(dir / "warned");
-    testing_support::WriteFile(dir / "warned/Scenes/exit.json",
+    testing_support::WriteFile(dir / "warned/Scenes/room.json",
                                R"({"background": "Backgrounds/sky", "music": "Music/none"})");
     WriteBrokenTree(dir / "broken");
     const std::string clean = (dir / "clean").string(), warned = (dir / "warned").string(),
@@ -507,9 +594,9 @@ TEST(CheckToolTest, PrintsCompilerStyleLinesAndASummary) {
         all.push_back(line);
     }
     ASSERT_FALSE(all.empty());
-    EXPECT_EQ(all.back(), "8 errors, 22 warnings in 26 files");
+    EXPECT_EQ(all.back(), "8 errors, 25 warnings in 26 files");
     all.pop_back();
-    EXPECT_EQ(all.size(), 30u);
+    EXPECT_EQ(all.size(), 33u);
     const std::regex form(R"(Assets/[^:]+:\d+:\d+: (error|warning): .+ \[[a-z-]+\])");
     for (const std::string& line : all) {
         EXPECT_TRUE(std::regex_match(line, form)) << line;

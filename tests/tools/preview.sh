@@ -3,7 +3,8 @@
 # an atomic rename shows; a broken scene file brings the error panel while the old scene stays
 # drawn, and its fix shows; an edited text and a deleted sprite image show; editor files change
 # nothing; F1 lists the findings, F5 reloads everything; the music plays on across every reload
-# of the current scene.
+# of the current scene, and a track played to its end is said to have ended; deleting the scene
+# on show says so and keeps its last picture.
 # Usage: preview.sh PREVIEW_EXECUTABLE BUNDLED_ASSETS_DIR
 set -euo pipefail
 
@@ -137,5 +138,43 @@ echo "$offsets" | awk 'NR > 1 && $1 + 0.05 < previous { exit 1 } { previous = $1
 last=$(echo "$offsets" | tail -n 1)
 awk -v last="$last" 'BEGIN { exit !(last > 2) }' || fail "the music did not play on: $last s"
 
+# A track played to its end: the next reload says it ended, not that it stands at 0 s.
+le32() { # n -> 4 bytes, little-endian
+    local byte
+    for shift in 0 8 16 24; do
+        printf -v byte '%02x' $((($1 >> shift) & 255))
+        printf "\\x$byte"
+    done
+}
+samples=4000 # half a second of silence, 8-bit mono at 8000 Hz
+{
+    printf 'RIFF'; le32 $((36 + samples)); printf 'WAVEfmt '; le32 16
+    printf '\x01\x00\x01\x00'; le32 8000; le32 8000; printf '\x01\x00\x08\x00data'; le32 $samples
+    head -c "$samples" /dev/zero | tr '\0' '\200'
+} >"$assets/Music/chime.wav"
+wait_reload "new track"
+sed 's|Music/moor|Music/chime|' "$assets/Scenes/main_menu.json" >"$assets/Scenes/main_menu.json.tmp"
+mv "$assets/Scenes/main_menu.json.tmp" "$assets/Scenes/main_menu.json"
+wait_reload "scene with the short track"
+sleep 1.5
+printf 'Once more' >"$assets/Text/intro.md"
+wait_reload "after the track's end"
+tail -n 1 "$work/out.txt" | grep -q '; music Music/chime ended$' ||
+    fail "the ended track is not said to have ended: $(tail -n 1 "$work/out.txt")"
+
+# The scene on show deleted: said on the panel and on standard output; its picture stays.
+bottom() { import -window root -crop 1280x150+0+570 -depth 8 rgb:- 2>/dev/null | md5sum; }
+before=$(bottom)
+rm "$assets/Scenes/main_menu.json"
+wait_reload "deleted scene"
+grep -q '^the scene on show, Scenes/main_menu, was deleted$' "$work/out.txt" ||
+    fail "the deleted scene is not said"
+for _ in $(seq 30); do
+    [ "$(bottom)" != "$before" ] && break
+    sleep 0.1
+done
+[ "$(bottom)" != "$before" ] || fail "no notice of the deleted scene on the panel"
+expect_pixel "the deleted scene's last picture" 640 450 "#3232C8"
+
 echo "preview: rename, broken and fixed scene, text edit, deleted image, editor files, F1, F5;" \
-    "music at $last s"
+    "music at $last s; a track that ended; the scene on show deleted"

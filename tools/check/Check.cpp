@@ -1,5 +1,9 @@
 #include "tools/check/Check.hpp"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 #include "assets/Files.hpp"
 #include "assets/Settings.hpp"
 #include "tools/check/Shipment.hpp"
@@ -43,6 +47,30 @@ void CheckLoadingImage(CheckedTree& tree, const std::string& folder) {
     }
 }
 
+// The game shows a text file whole: a line break at its end is an empty last line, which raises
+// the centred block by half a line.
+void CheckTextEnds(CheckedTree& tree, const std::vector<Entry>& entries) {
+    for (const Entry& entry : entries) {
+        std::ifstream in;
+        if (!OpenTextFile(in, entry.path)) {
+            continue;  // reported by the decoding pass
+        }
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        if (text.empty() || text.back() != '\n') {
+            continue;
+        }
+        const auto lines = std::count(text.begin(), text.end(), '\n');
+        const std::size_t lineStart = text.rfind('\n', text.size() - 2);
+        const std::size_t column =
+            text.size() - (lineStart == std::string::npos || text.size() < 2 ? 0 : lineStart + 1);
+        tree.Add(entry.path, {static_cast<int>(lines), static_cast<int>(column)},
+                 Severity::kWarning, "text-final-newline",
+                 "ends in a line break, which a text box shows: an empty last line that raises "
+                 "the text by half a line; remove the final line break");
+    }
+}
+
 }  // namespace
 
 CheckResult CheckAssetTree(const fs::path& root, const CheckOptions& options) {
@@ -71,6 +99,7 @@ CheckResult CheckAssetTree(const fs::path& root, const CheckOptions& options) {
                 break;
             case AssetKind::kText:
                 DecodeKind(tree, entries, tree.texts, "text", OpenText);
+                CheckTextEnds(tree, entries);
                 break;
             case AssetKind::kScene:
                 break;  // read below, once every text is known
@@ -87,6 +116,8 @@ CheckResult CheckAssetTree(const fs::path& root, const CheckOptions& options) {
     for (const auto& [id, record] : tree.records) {
         if (record.readable) {
             CheckScene(tree, tree.result.scenes[id], record);
+        } else if (record.repaired) {
+            CheckScene(tree, *record.repaired, record);
         }
     }
     CheckFixedScenes(tree, settings.at("ScenesDir"));

@@ -2,8 +2,13 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GLYPH_H
 
+#include <SFML/Config.hpp>
 #include <algorithm>
+#include <cmath>
+
+#include "play/TextLayout.hpp"
 
 GlyphCoverage::GlyphCoverage() {
     FT_Library library = nullptr;
@@ -135,4 +140,96 @@ GlyphPage GlyphCoverage::PageFor(const std::string& fontPath, unsigned character
     }
     page.side = side;
     return page;
+}
+
+const GlyphCoverage::Metrics& GlyphCoverage::GlyphMetrics(void* handle, unsigned characterSize,
+                                                          sf::Uint32 c) {
+    const std::uint64_t key = (std::uint64_t{characterSize} << 32) | c;
+    auto& known = metrics_[handle];
+    if (const auto found = known.find(key); found != known.end()) {
+        return found->second;
+    }
+    // As sf::Font::loadGlyph: the glyph hinted, rendered, and measured.
+    const auto face = static_cast<FT_Face>(handle);
+    Metrics metrics;
+    FT_Glyph glyph = nullptr;
+    if (FT_Set_Pixel_Sizes(face, 0, characterSize) == 0 &&
+        FT_Load_Char(face, c, FT_LOAD_TARGET_NORMAL | FT_LOAD_FORCE_AUTOHINT) == 0 &&
+        FT_Get_Glyph(face->glyph, &glyph) == 0) {
+        const FT_Glyph_Metrics& outline = face->glyph->metrics;
+        metrics.lsbDelta = face->glyph->lsb_delta;
+        metrics.rsbDelta = face->glyph->rsb_delta;
+        FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1);
+        const auto bitmap = reinterpret_cast<FT_BitmapGlyph>(glyph);
+#if SFML_VERSION_MAJOR == 2 && SFML_VERSION_MINOR < 6
+        metrics.advance = static_cast<float>(outline.horiAdvance) / 64.f;
+        if (bitmap->bitmap.width > 0 && bitmap->bitmap.rows > 0) {
+            metrics.bounds = {static_cast<float>(outline.horiBearingX) / 64.f,
+                              -static_cast<float>(outline.horiBearingY) / 64.f,
+                              static_cast<float>(outline.width) / 64.f,
+                              static_cast<float>(outline.height) / 64.f};
+        }
+#else
+        (void)outline;
+        metrics.advance = static_cast<float>(bitmap->root.advance.x >> 16);
+        if (bitmap->bitmap.width > 0 && bitmap->bitmap.rows > 0) {
+            metrics.bounds = {static_cast<float>(bitmap->left), -static_cast<float>(bitmap->top),
+                              static_cast<float>(bitmap->bitmap.width),
+                              static_cast<float>(bitmap->bitmap.rows)};
+        }
+#endif
+        FT_Done_Glyph(glyph);
+    }
+    return known[key] = metrics;
+}
+
+bool GlyphCoverage::TextBounds(const std::string& fontPath, unsigned characterSize,
+                               const sf::String& text, FloatRect& bounds) {
+    void* const handle = Face(fontPath);
+    if (handle == nullptr) {
+        return false;
+    }
+    struct SizedFace {
+        GlyphCoverage& coverage;
+        void* handle;
+        unsigned size;
+
+        const Metrics& Glyph(char32_t c) { return coverage.GlyphMetrics(handle, size, c); }
+        float Kerning(char32_t first, char32_t second) {
+            if (first == 0 || second == 0) {
+                return 0.f;
+            }
+            const auto face = static_cast<FT_Face>(handle);
+            if (FT_Set_Pixel_Sizes(face, 0, size) != 0) {
+                return 0.f;
+            }
+            const FT_UInt index1 = FT_Get_Char_Index(face, first);
+            const FT_UInt index2 = FT_Get_Char_Index(face, second);
+            FT_Vector kerning{0, 0};
+#if SFML_VERSION_MAJOR == 2 && SFML_VERSION_MINOR < 6
+            FT_Get_Kerning(face, index1, index2, FT_KERNING_DEFAULT, &kerning);
+            return FT_IS_SCALABLE(face) ? static_cast<float>(kerning.x) / 64.f
+                                        : static_cast<float>(kerning.x);
+#else
+            const float rsb = static_cast<float>(Glyph(first).rsbDelta);
+            const float lsb = static_cast<float>(Glyph(second).lsbDelta);
+            if (FT_HAS_KERNING(face)) {
+                FT_Get_Kerning(face, index1, index2, FT_KERNING_UNFITTED, &kerning);
+            }
+            if (!FT_IS_SCALABLE(face)) {
+                return static_cast<float>(kerning.x);
+            }
+            return std::floor((lsb - rsb + static_cast<float>(kerning.x) + 32) / 64.f);
+#endif
+        }
+        float LineSpacing() {
+            const auto face = static_cast<FT_Face>(handle);
+            return FT_Set_Pixel_Sizes(face, 0, size) == 0
+                       ? static_cast<float>(face->size->metrics.height) / 64.f
+                       : 0.f;
+        }
+    };
+    SizedFace sized{*this, handle, characterSize};
+    bounds = LayOutText(sized, characterSize, text, [](const Metrics&, Vec2f) {});
+    return true;
 }

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "scenes/Geometry.hpp"
+
 // The texture SFML keeps a font's glyphs of one character size in, once a text's glyphs are in.
 struct GlyphPage {
     unsigned side = 0;        // its width and height in pixels; 0 when the font cannot be read
@@ -39,8 +41,22 @@ public:
     GlyphPage PageFor(const std::string& fontPath, unsigned characterSize, const sf::String& text,
                       unsigned largestSide);
 
+    // What sf::Text::getLocalBounds gives for text in the font file at characterSize, laid out as
+    // the game lays it out (play/TextLayout.hpp) with the glyph metrics sf::Font takes from
+    // FreeType; false when the file cannot be opened as a font.
+    bool TextBounds(const std::string& fontPath, unsigned characterSize, const sf::String& text,
+                    FloatRect& bounds);
+
+    // One glyph as sf::Font describes it.
+    struct Metrics {
+        float advance = 0.f;
+        FloatRect bounds;
+        long lsbDelta = 0, rsbDelta = 0;  // the auto-hinter's, in 1/64 pixel
+    };
+
 private:
     void* Face(const std::string& fontPath);
+    const Metrics& GlyphMetrics(void* face, unsigned characterSize, sf::Uint32 c);
     // The size of a glyph's pixels at a character size, from a cache.
     std::pair<unsigned, unsigned> GlyphSize(void* face, unsigned characterSize, sf::Uint32 c);
 
@@ -48,4 +64,5 @@ private:
     std::map<std::string, void*> faces_;  // FT_Face per font path; null: not a font
     // By face, then character size and character.
     std::map<void*, std::unordered_map<std::uint64_t, std::pair<unsigned, unsigned>>> sizes_;
+    std::map<void*, std::unordered_map<std::uint64_t, Metrics>> metrics_;
 };

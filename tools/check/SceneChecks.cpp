@@ -1,13 +1,16 @@
 #include <SFML/System/Utf.hpp>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <optional>
 #include <sstream>
 
+#include "play/DrawList.hpp"
 #include "play/Frame.hpp"
 #include "play/Hover.hpp"
+#include "play/TextLayout.hpp"
 #include "scenes/FixedNames.hpp"
 #include "tools/check/Suggest.hpp"
 #include "tools/check/Tree.hpp"
@@ -62,17 +65,18 @@ public:
 
     void Run() {
         const SceneFile& last = record_.files.back();
-        if (!tree_.textures.count(scene_.backgroundId)) {
-            tree_.AddAt(last, "/background", Severity::kWarning, "unknown-texture",
-                        "\"background\" " + Quote(scene_.backgroundId) +
-                            " names no image: the game fills the window with white" +
-                            tree_.names.textures.For(scene_.backgroundId));
+        // Arriving at the exit scene ends the game: its picture and music never come.
+        const bool shown = scene_.id != kExitScene;
+        if (shown && !tree_.textures.count(scene_.backgroundId)) {
+            AddAt(last, "/background", Severity::kWarning, "unknown-texture",
+                  "\"background\" " + Quote(scene_.backgroundId) +
+                      " names no image: the game fills the window with white" +
+                      tree_.names.textures.For(scene_.backgroundId));
         }
-        if (!scene_.musicId.empty() && !tree_.music.count(scene_.musicId)) {
-            tree_.AddAt(last, "/music", Severity::kWarning, "unknown-music",
-                        "\"music\" " + Quote(scene_.musicId) +
-                            " names no music: the scene is silent" +
-                            tree_.names.music.For(scene_.musicId));
+        if (shown && !scene_.musicId.empty() && !tree_.music.count(scene_.musicId)) {
+            AddAt(last, "/music", Severity::kWarning, "unknown-music",
+                  "\"music\" " + Quote(scene_.musicId) + " names no music: the scene is silent" +
+                      tree_.names.music.For(scene_.musicId));
         }
         for (std::size_t i = 0; i < scene_.sprites.size(); ++i) {
             CheckSprite(i);
@@ -88,6 +92,18 @@ public:
 
 private:
     const SceneFile& FileOf(const Source& source) const { return record_.files[source.file]; }
+
+    // A finding, unless it is about a stand-in for a fault (reported already).
+    void AddAt(const SceneFile& file, const std::string& pointer, Severity severity,
+               std::string rule, std::string message) {
+        for (const std::string& filled : file.filled) {
+            if (pointer.compare(0, filled.size(), filled) == 0 &&
+                (pointer.size() == filled.size() || pointer[filled.size()] == '/')) {
+                return;
+            }
+        }
+        tree_.AddAt(file, pointer, severity, std::move(rule), std::move(message));
+    }
 
     // The scene's sprite ids, for suggestions: sorted once, and only for a scene that needs them.
     const Suggestions& SpriteNames() {
@@ -106,24 +122,24 @@ private:
         const Source& source = record_.sprites[i];
         const SceneFile& file = FileOf(source);
         if (index_.firstOfId[i] != i) {
-            tree_.AddAt(file, source.pointer + "/id", Severity::kWarning, "duplicate-sprite",
-                        "sprite id " + Quote(sprite.id) + " is already taken (line " +
-                            std::to_string(PositionOf(record_.sprites[index_.firstOfId[i]]).line) +
-                            "): this sprite is never drawn, every use of the id finds the first");
+            AddAt(file, source.pointer + "/id", Severity::kWarning, "duplicate-sprite",
+                  "sprite id " + Quote(sprite.id) + " is already taken (line " +
+                      std::to_string(PositionOf(record_.sprites[index_.firstOfId[i]]).line) +
+                      "): this sprite is never drawn, every use of the id finds the first");
         } else if (sprite.id.empty() && !visibleAtRest_[i] && firstWithoutHover_) {
             // Only a button's empty hover id removes an empty sprite id from the frame.
-            tree_.AddAt(file, source.pointer + "/id", Severity::kWarning, "hidden-sprite",
-                        "this sprite with an empty id is never drawn: the button at line " +
-                            std::to_string(PositionOf(record_.buttons[*firstWithoutHover_]).line) +
-                            " has no \"onHover\", and its empty hover id hides this sprite; "
-                            "give the sprite an id");
+            AddAt(file, source.pointer + "/id", Severity::kWarning, "hidden-sprite",
+                  "this sprite with an empty id is never drawn: the button at line " +
+                      std::to_string(PositionOf(record_.buttons[*firstWithoutHover_]).line) +
+                      " has no \"onHover\", and its empty hover id hides this sprite; "
+                      "give the sprite an id");
         }
         const auto texture = tree_.textures.find(sprite.textureId);
         if (texture == tree_.textures.end()) {
-            tree_.AddAt(file, source.pointer + "/path", Severity::kWarning, "unknown-texture",
-                        "\"path\" " + Quote(sprite.textureId) +
-                            " names no image: the sprite draws nothing" +
-                            tree_.names.textures.For(sprite.textureId));
+            AddAt(file, source.pointer + "/path", Severity::kWarning, "unknown-texture",
+                  "\"path\" " + Quote(sprite.textureId) +
+                      " names no image: the sprite draws nothing" +
+                      tree_.names.textures.For(sprite.textureId));
             return;
         }
         const sf::Vector2u size = texture->second.size;
@@ -134,8 +150,8 @@ private:
         }
         const std::string where = source.pointer + "/crop";
         if (shown.width == 0 || shown.height == 0) {
-            tree_.AddAt(file, where, Severity::kWarning, "crop-outside",
-                        "the crop has no area: the sprite draws nothing");
+            AddAt(file, where, Severity::kWarning, "crop-outside",
+                  "the crop has no area: the sprite draws nothing");
             return;
         }
         const int left = std::min(shown.left, shown.left + shown.width);
@@ -144,12 +160,12 @@ private:
         const int bottom = std::max(shown.top, shown.top + shown.height);
         if (left < 0 || top < 0 || right > static_cast<int>(size.x) ||
             bottom > static_cast<int>(size.y)) {
-            tree_.AddAt(file, where, Severity::kWarning, "crop-outside",
-                        "the crop (" + std::to_string(shown.left) + ", " +
-                            std::to_string(shown.top) + ", " + std::to_string(shown.width) + " x " +
-                            std::to_string(shown.height) + ") leaves the " +
-                            std::to_string(size.x) + " x " + std::to_string(size.y) + " image " +
-                            Quote(sprite.textureId) + ": outside it the edge pixels are smeared");
+            AddAt(file, where, Severity::kWarning, "crop-outside",
+                  "the crop (" + std::to_string(shown.left) + ", " + std::to_string(shown.top) +
+                      ", " + std::to_string(shown.width) + " x " + std::to_string(shown.height) +
+                      ") leaves the " + std::to_string(size.x) + " x " + std::to_string(size.y) +
+                      " image " + Quote(sprite.textureId) +
+                      ": outside it the edge pixels are smeared");
         }
     }
 
@@ -174,12 +190,11 @@ private:
         std::ostringstream span;
         span << "(" << bounds.left << ", " << bounds.top << ") to (" << bounds.left + bounds.width
              << ", " << bounds.top + bounds.height << ")";
-        tree_.AddAt(FileOf(record_.sprites[s]), record_.sprites[s].pointer + "/position",
-                    Severity::kWarning, "button-offscreen",
-                    "the sprite of button " + Quote(button.spriteId) + " spans " + span.str() +
-                        ", " +
-                        (touches ? "partly outside the 1280 x 720 window"
-                                 : "wholly outside the 1280 x 720 window: it cannot be clicked"));
+        AddAt(FileOf(record_.sprites[s]), record_.sprites[s].pointer + "/position",
+              Severity::kWarning, "button-offscreen",
+              "the sprite of button " + Quote(button.spriteId) + " spans " + span.str() + ", " +
+                  (touches ? "partly outside the 1280 x 720 window"
+                           : "wholly outside the 1280 x 720 window: it cannot be clicked"));
     }
 
     void CheckButton(std::size_t b) {
@@ -187,36 +202,36 @@ private:
         const Source& source = record_.buttons[b];
         const SceneFile& file = FileOf(source);
         if (!CanBeHovered(index_, b)) {
-            tree_.AddAt(file, source.pointer + "/spriteId", Severity::kWarning, "button-sprite",
-                        "\"spriteId\" " + Quote(button.spriteId) +
-                            " names no sprite of this scene: the button cannot be clicked" +
-                            SpriteNames().For(button.spriteId));
+            AddAt(file, source.pointer + "/spriteId", Severity::kWarning, "button-sprite",
+                  "\"spriteId\" " + Quote(button.spriteId) +
+                      " names no sprite of this scene: the button cannot be clicked" +
+                      SpriteNames().For(button.spriteId));
         } else {
             CheckButtonPlace(button, index_.buttonSprite[b]);
         }
         if (!button.hoverSpriteId.empty() && index_.buttonHover[b] == SceneIndex::npos) {
-            tree_.AddAt(file, source.pointer + "/onHover", Severity::kWarning, "hover-sprite",
-                        "\"onHover\" " + Quote(button.hoverSpriteId) +
-                            " names no sprite of this scene: the button vanishes while hovered" +
-                            SpriteNames().For(button.hoverSpriteId));
+            AddAt(file, source.pointer + "/onHover", Severity::kWarning, "hover-sprite",
+                  "\"onHover\" " + Quote(button.hoverSpriteId) +
+                      " names no sprite of this scene: the button vanishes while hovered" +
+                      SpriteNames().For(button.hoverSpriteId));
         }
         if (button.targetScene == kResume) {
             if (scene_.id == kStartScene) {
-                tree_.AddAt(file, source.pointer + "/targetScene", Severity::kWarning,
-                            "resume-on-main-menu",
-                            "\"RESUME\" on the main menu does nothing when the game starts: "
-                            "there is no scene to go back to yet");
+                AddAt(file, source.pointer + "/targetScene", Severity::kWarning,
+                      "resume-on-main-menu",
+                      "\"RESUME\" on the main menu does nothing when the game starts: "
+                      "there is no scene to go back to yet");
             }
         } else if (!tree_.records.count(button.targetScene)) {
-            tree_.AddAt(file, source.pointer + "/targetScene", Severity::kWarning, "unknown-scene",
-                        "\"targetScene\" " + Quote(button.targetScene) +
-                            " names no scene: the button leads to an empty screen" +
-                            tree_.names.scenes.For(button.targetScene));
+            AddAt(file, source.pointer + "/targetScene", Severity::kWarning, "unknown-scene",
+                  "\"targetScene\" " + Quote(button.targetScene) +
+                      " names no scene: the button leads to an empty screen" +
+                      tree_.names.scenes.For(button.targetScene));
         }
         if (!button.soundId.empty() && !tree_.sounds.count(button.soundId)) {
-            tree_.AddAt(file, source.pointer + "/soundId", Severity::kWarning, "unknown-sound",
-                        "\"soundId\" " + Quote(button.soundId) + " names no sound" +
-                            tree_.names.sounds.For(button.soundId));
+            AddAt(file, source.pointer + "/soundId", Severity::kWarning, "unknown-sound",
+                  "\"soundId\" " + Quote(button.soundId) + " names no sound" +
+                      tree_.names.sounds.For(button.soundId));
         }
     }
 
@@ -229,48 +244,122 @@ private:
         const Source& source = record_.textboxes[t];
         const SceneFile& file = FileOf(source);
         if (index_.textAnchor[t] == SceneIndex::npos) {
-            tree_.AddAt(file, source.pointer + "/spriteId", Severity::kError, "textbox-sprite",
-                        "\"spriteId\" " + Quote(box.spriteId) +
-                            " names no sprite of this scene: the game stops on the scene's "
-                            "first frame (\"Sprite with id " +
-                            box.spriteId + " not found\")" + SpriteNames().For(box.spriteId));
+            AddAt(file, source.pointer + "/spriteId", Severity::kError, "textbox-sprite",
+                  "\"spriteId\" " + Quote(box.spriteId) +
+                      " names no sprite of this scene: the game stops on the scene's "
+                      "first frame (\"Sprite with id " +
+                      box.spriteId + " not found\")" + SpriteNames().For(box.spriteId));
         }
         const bool fromFile = !Has(file, source.pointer + "/text");
         const std::string textPointer = source.pointer + (fromFile ? "/mdFile" : "/text");
         if (fromFile) {
             const std::string mdFile = file.document.at(json::json_pointer(textPointer));
             if (!tree_.texts.count(mdFile)) {
-                tree_.AddAt(file, textPointer, Severity::kWarning, "unknown-text",
-                            "\"mdFile\" " + Quote(mdFile) +
-                                " names no text: the text box is empty" +
-                                tree_.names.texts.For(mdFile));
+                AddAt(file, textPointer, Severity::kWarning, "unknown-text",
+                      "\"mdFile\" " + Quote(mdFile) + " names no text: the text box is empty" +
+                          tree_.names.texts.For(mdFile));
             }
         }
         const auto font = tree_.fonts.find(box.fontId);
         if (font == tree_.fonts.end()) {
             const bool named = Has(file, source.pointer + "/fontId");
-            tree_.AddAt(file, source.pointer + (named ? "/fontId" : ""), Severity::kWarning,
-                        "unknown-font",
-                        (named ? "\"fontId\" " + Quote(box.fontId)
-                               : "the default font " + Quote(kDefaultFont) + " (no \"fontId\")") +
-                            " names no font: the text box draws nothing" +
-                            tree_.names.fonts.For(box.fontId));
+            AddAt(file, source.pointer + (named ? "/fontId" : ""), Severity::kWarning,
+                  "unknown-font",
+                  (named ? "\"fontId\" " + Quote(box.fontId)
+                         : "the default font " + Quote(kDefaultFont) + " (no \"fontId\")") +
+                      " names no font: the text box draws a 2 x 2 white square at its "
+                      "anchor instead of its text" +
+                      tree_.names.fonts.For(box.fontId));
             return;
         }
         if (!font->second.decodes) {
+            AddAt(file, source.pointer + (Has(file, source.pointer + "/fontId") ? "/fontId" : ""),
+                  Severity::kWarning, "unknown-font",
+                  "the font " + Quote(box.fontId) + " (" + font->second.path +
+                      ") does not load: the text box draws a 2 x 2 white square at its anchor "
+                      "instead of its text");
             return;
         }
         const std::vector<sf::Uint32> missing = tree_.glyphs.Missing(
             font->second.path, sf::String::fromUtf32(box.text.begin(), box.text.end()));
         if (!missing.empty()) {
-            tree_.AddAt(file, textPointer, Severity::kWarning, "missing-glyph",
-                        "the font " + Quote(box.fontId) + " has no glyph for " +
-                            CharacterList(missing) + ": it shows an empty box instead" +
-                            (std::count(missing.begin(), missing.end(), 0xFFFD)
-                                 ? " (U+FFFD stands for bytes that are not UTF-8)"
-                                 : ""));
+            AddAt(file, textPointer, Severity::kWarning, "missing-glyph",
+                  "the font " + Quote(box.fontId) + " has no glyph for " + CharacterList(missing) +
+                      ": it shows an empty box instead" +
+                      (std::count(missing.begin(), missing.end(), 0xFFFD)
+                           ? " (U+FFFD stands for bytes that are not UTF-8)"
+                           : ""));
         }
         CheckGlyphPage(font->second.path, box, file, textPointer);
+        CheckTextFits(t, font->second.path, file, textPointer);
+    }
+
+    // Where the text is drawn, measured as the game lays it out, against its sprite's bounds and
+    // the window.
+    void CheckTextFits(std::size_t t, const std::string& fontPath, const SceneFile& file,
+                       const std::string& textPointer) {
+        const std::size_t s = index_.textAnchor[t];
+        const SceneTextBox& box = scene_.textboxes[t];
+        FloatRect local;
+        if (s == SceneIndex::npos || box.text.empty() ||
+            !tree_.glyphs.TextBounds(fontPath, box.size,
+                                     sf::String::fromUtf32(box.text.begin(), box.text.end()),
+                                     local) ||
+            local.width <= 0.f || local.height <= 0.f) {
+            return;
+        }
+        const SceneSprite& sprite = scene_.sprites[s];
+        const auto texture = tree_.textures.find(sprite.textureId);
+        if (texture == tree_.textures.end() || !texture->second.decodes) {
+            return;  // its image has findings of its own, and the text is not where it is meant
+        }
+        const FloatRect bounds = SpriteBounds(sprite, ShownRect(sprite, sizes_[s]));
+        const FloatRect text = PlacedText(local, TextAnchor(sprite, bounds));
+        const bool hasArea = bounds.width > 0.f && bounds.height > 0.f;  // else crop-outside
+        if (const std::string sides = Overflow(text, bounds); hasArea && !sides.empty()) {
+            AddAt(file, textPointer, Severity::kWarning, "text-overflow",
+                  "the text, " + Size(text) + " at size " + std::to_string(box.size) +
+                      ", overflows its sprite " + Quote(sprite.id) + " (" + Size(bounds) + ") by " +
+                      sides + "; shorten it or use a smaller \"fontSize\"");
+        }
+        const FloatRect window{0.f, 0.f, static_cast<float>(kWindowWidth),
+                               static_cast<float>(kWindowHeight)};
+        if (const std::string sides = Overflow(text, window); !sides.empty()) {
+            AddAt(file, textPointer, Severity::kWarning, "text-offscreen",
+                  "the text, " + Size(text) + " at size " + std::to_string(box.size) +
+                      ", runs off the " + std::to_string(kWindowWidth) + " x " +
+                      std::to_string(kWindowHeight) + " window by " + sides);
+        }
+    }
+
+    static std::string Size(const FloatRect& rect) {
+        return std::to_string(Pixels(rect.width)) + " x " + std::to_string(Pixels(rect.height)) +
+               " px";
+    }
+
+    // A length in whole pixels, as a glyph's antialiased edge makes it.
+    static long Pixels(float length) { return std::lround(length); }
+
+    // "12 px on the left, 3 px at the bottom": how far inner leaves outer on each side, in whole
+    // pixels; empty when it leaves by none.
+    static std::string Overflow(const FloatRect& inner, const FloatRect& outer) {
+        const struct {
+            float by;
+            const char* side;
+        } sides[] = {
+            {outer.left - inner.left, "on the left"},
+            {inner.left + inner.width - (outer.left + outer.width), "on the right"},
+            {outer.top - inner.top, "at the top"},
+            {inner.top + inner.height - (outer.top + outer.height), "at the bottom"},
+        };
+        std::string out;
+        for (const auto& side : sides) {
+            if (Pixels(side.by) > 0) {
+                out += (out.empty() ? "" : ", ") + std::to_string(Pixels(side.by)) + " px " +
+                       side.side;
+            }
+        }
+        return out;
     }
 
     // SFML keeps every glyph of a font at one size in one texture, which grows as glyphs come up
@@ -289,17 +378,16 @@ private:
             std::to_string((std::uint64_t{page.side} * page.side * 4) >> 20) + " MB";
         const std::string texture =
             std::to_string(page.side) + " x " + std::to_string(page.side) + " pixels";
-        tree_.AddAt(
-            file, textPointer, Severity::kWarning, "glyph-page",
-            "at size " + std::to_string(size) + ", the " + std::to_string(page.glyphs) +
-                " different glyphs of this text " +
-                (page.leftOut > 0 ? "do not fit SFML's glyph texture of the font, " + texture +
-                                        " at most: " + std::to_string(page.leftOut) +
-                                        " of them draw wrong, and it takes " + megabytes
-                                  : "fill SFML's glyph texture of the font to " + texture +
-                                        ", the largest drivers hold: it takes " + megabytes +
-                                        ", and on a driver that holds less some draw wrong") +
-                "; use a smaller size or fewer different characters");
+        AddAt(file, textPointer, Severity::kWarning, "glyph-page",
+              "at size " + std::to_string(size) + ", the " + std::to_string(page.glyphs) +
+                  " different glyphs of this text " +
+                  (page.leftOut > 0 ? "do not fit SFML's glyph texture of the font, " + texture +
+                                          " at most: " + std::to_string(page.leftOut) +
+                                          " of them draw wrong, and it takes " + megabytes
+                                    : "fill SFML's glyph texture of the font to " + texture +
+                                          ", the largest drivers hold: it takes " + megabytes +
+                                          ", and on a driver that holds less some draw wrong") +
+                  "; use a smaller size or fewer different characters");
     }
 
     // A way out is a button the player can click; Escape does nothing on the main menu.
@@ -312,11 +400,11 @@ private:
                 return;
             }
         }
-        tree_.AddAt(record_.files.back(), "", Severity::kWarning, "no-way-out",
-                    scene_.id == kStartScene
-                        ? "the main menu has no button to click, and Escape does nothing here: "
-                          "the player can go nowhere"
-                        : "no button leads out of this scene: only Escape does");
+        AddAt(record_.files.back(), "", Severity::kWarning, "no-way-out",
+              scene_.id == kStartScene
+                  ? "the main menu has no button to click, and Escape does nothing here: "
+                    "the player can go nowhere"
+                  : "no button leads out of this scene: only Escape does");
     }
 
     CheckedTree& tree_;

@@ -82,30 +82,59 @@ json ReportSceneError(CheckedTree& tree, const SceneFile& file, const Entry& ent
 
 // The game stops at a file's first fault, but an author wants them all: put a value of the
 // wanted type in place of each fault in turn and read the file again with the game's reader,
-// until it reads or a fault has no such value.
-void ReportLaterFaults(CheckedTree& tree, const SceneFile& file, const Entry& entry,
-                       std::string pointer, json fill) {
-    json document;
-    try {
-        std::istringstream in(file.text);
-        in >> document;
-    } catch (const json::exception&) {
-        return;
+// until it reads or a fault has no such value. Returns whether it read: file.document then holds
+// the stand-ins, at file.filled.
+bool ReportLaterFaults(CheckedTree& tree, SceneFile& file, const Entry& entry, std::string pointer,
+                       json fill) {
+    if (file.document.is_null()) {
+        return false;
     }
+    json document = file.document;
     for (int round = 0; round < kMaxFaultsPerFile && !fill.is_null(); ++round) {
         document[json::json_pointer(pointer)] = std::move(fill);
+        file.filled.push_back(pointer);
         Scene ignored;
         try {
             ReadScene(ignored, entry.id, document.dump(), entry.path, tree.gameTexts);
-            break;
+            file.document = std::move(document);
+            return true;
         } catch (const SceneFileError& error) {
             if (error.pointer() == pointer) {
-                break;  // the filled value did not help; say no more than is sure
+                return false;  // the filled value did not help; say no more than is sure
             }
             pointer = error.pointer();
             fill = ReportSceneError(tree, file, entry, error);
         }
     }
+    return false;
+}
+
+// The sources of a record's sprites, buttons and text boxes, file by file; false when they do not
+// line up with what the reader appended to scene, when no finding could be placed.
+bool ListSources(SceneRecord& record, const Scene& scene) {
+    for (std::size_t index = 0; index < record.files.size(); ++index) {
+        const json& document = record.files[index].document;
+        ListElements(document, "sprites", index, record.sprites);
+        ListElements(document, "buttons", index, record.buttons);
+        ListElements(document, "textboxes", index, record.textboxes);
+    }
+    return record.sprites.size() == scene.sprites.size() &&
+           record.buttons.size() == scene.buttons.size() &&
+           record.textboxes.size() == scene.textboxes.size();
+}
+
+// The scene of a record whose files read only with stand-ins, read as the game would read them.
+std::unique_ptr<Scene> ReadRepaired(CheckedTree& tree, const AssetId& id,
+                                    const SceneRecord& record) {
+    auto scene = std::make_unique<Scene>();
+    try {
+        for (const SceneFile& file : record.files) {
+            ReadScene(*scene, id, file.document.dump(), file.path, tree.gameTexts);
+        }
+    } catch (const SceneFileError&) {
+        return nullptr;
+    }
+    return scene;
 }
 
 }  // namespace
@@ -118,11 +147,13 @@ void ReadSceneFiles(CheckedTree& tree) {
         // already reported by the walk
     }
     std::map<AssetId, std::vector<std::string>> pathsById;
+    std::map<AssetId, bool> repairable;
     for (const Entry& entry : tree.walks["ScenesDir"]) {
         SceneRecord& record = tree.records[entry.id];
         Scene& scene = tree.result.scenes[entry.id];
-        SceneFile file{entry.path, "", nullptr, nullptr};
+        SceneFile file{entry.path, "", nullptr, {}, nullptr};
         pathsById[entry.id].push_back(entry.path);
+        bool repaired = false;
         std::ifstream in;
         if (!OpenTextFile(in, entry.path)) {
             record.readable = false;
@@ -131,34 +162,41 @@ void ReadSceneFiles(CheckedTree& tree) {
         } else {
             file.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
             try {
-                ReadScene(scene, entry.id, file.text, entry.path, tree.gameTexts);
                 std::istringstream text(file.text);
                 text >> file.document;
+            } catch (const json::exception&) {
+                file.document = nullptr;  // the reader says where
+            }
+            CheckSceneKeys(tree, file);
+            try {
+                ReadScene(scene, entry.id, file.text, entry.path, tree.gameTexts);
+                repaired = true;
             } catch (const SceneFileError& error) {
                 record.readable = false;
                 if (json fill = ReportSceneError(tree, file, entry, error); !fill.is_null()) {
-                    ReportLaterFaults(tree, file, entry, error.pointer(), std::move(fill));
+                    repaired =
+                        ReportLaterFaults(tree, file, entry, error.pointer(), std::move(fill));
                 }
             }
         }
-        if (record.readable) {
-            const std::size_t index = record.files.size();
-            ListElements(file.document, "sprites", index, record.sprites);
-            ListElements(file.document, "buttons", index, record.buttons);
-            ListElements(file.document, "textboxes", index, record.textboxes);
-            // The lists must line up with what the reader appended, or no finding can be placed.
-            if (record.sprites.size() != scene.sprites.size() ||
-                record.buttons.size() != scene.buttons.size() ||
-                record.textboxes.size() != scene.textboxes.size()) {
-                record.readable = false;
-            }
-        }
+        bool& all = repairable.try_emplace(entry.id, true).first->second;
+        all = all && repaired;
         record.files.push_back(std::move(file));
+    }
+    for (auto& [id, record] : tree.records) {
+        if (!record.readable && repairable[id]) {
+            record.repaired = ReadRepaired(tree, id, record);
+        }
+        const Scene* scene = record.readable ? &tree.result.scenes[id] : record.repaired.get();
+        if (scene != nullptr && !ListSources(record, *scene)) {
+            record.readable = false;
+            record.repaired = nullptr;
+        }
     }
     // The files are in place: from here on, findings locate values through an index.
     for (auto& [id, record] : tree.records) {
         for (SceneFile& file : record.files) {
-            if (record.readable) {
+            if (record.readable || record.repaired) {
                 file.positions = std::make_shared<JsonPositions>(file.text);
             }
         }

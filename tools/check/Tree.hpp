@@ -46,7 +46,11 @@ using KnownMap = std::unordered_map<AssetId, Known>;
 struct SceneFile {
     std::string path;
     std::string text;
-    nlohmann::json document;  // null when the file is not a scene
+    // null when the file is not JSON. Where the game's reader stops at a fault, each fault has a
+    // value of the wanted type in its place, at the pointers filled, so that the scene's other
+    // checks can go on; findings there would only speak of the stand-ins.
+    nlohmann::json document;
+    std::vector<std::string> filled;
     // Where each value of text is, once the file has its place in its record: findings are
     // placed in time independent of the file's size.
     std::shared_ptr<const JsonPositions> positions;
@@ -65,6 +69,9 @@ struct Source {
 struct SceneRecord {
     std::vector<SceneFile> files;
     bool readable = true;  // every file read without a fault
+    // When not readable: the scene read from the documents with their stand-ins, for the checks
+    // of what the file says besides its faults; null when a fault has no stand-in.
+    std::unique_ptr<Scene> repaired;
     std::vector<Source> sprites, buttons, textboxes;
 };
 
@@ -118,7 +125,10 @@ void DecodeKind(CheckedTree& tree, const std::vector<Entry>& entries, KnownMap& 
 // with every fault of a file that does not read.
 void ReadSceneFiles(CheckedTree& tree);
 
-// SceneChecks.cpp: every check of one scene whose files all read.
+// SceneKeys.cpp: every key of a scene file that the game does not read.
+void CheckSceneKeys(CheckedTree& tree, const SceneFile& file);
+
+// SceneChecks.cpp: every check of one scene whose files all read, or read with stand-ins.
 void CheckScene(CheckedTree& tree, const Scene& scene, const SceneRecord& record);
 
 // Paths.cpp: the scenes the program itself names, and the scenes no way reaches.

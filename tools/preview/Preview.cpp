@@ -80,8 +80,18 @@ void PreviewSession::Play() {
     while (const std::optional<Input> input = window_.NextInput(keys)) {
         Carry(session_.Handle(*input));
     }
+    if (!deleted_.empty() && session_.state().scene != deleted_) {
+        deleted_.clear();  // the player went elsewhere (Escape)
+        SayNotice();
+    }
     if (window_.FrameDue(session_.version())) {
-        session_.Compose(frame_);
+        if (deleted_.empty()) {
+            session_.Compose(frame_);
+        } else {
+            // The last picture of the scene that is gone, its images looked up again, as any
+            // of them may have gone with it.
+            frame_.showing = 0;
+        }
         renderer_.Draw(frame_, window_.Target());
         panel_.Draw(window_.Target());
         window_.Present(session_.version());
@@ -121,9 +131,18 @@ void PreviewSession::SayTrouble() {
         if (!trouble.empty()) {
             err_ << "vaelmoor-preview: " << trouble << std::endl;
         }
-        panel_.SetNotice(trouble);
-        window_.Invalidate();
+        SayNotice();
     }
+}
+
+void PreviewSession::SayNotice() {
+    std::string notice = trouble_;
+    if (!deleted_.empty()) {
+        notice += (notice.empty() ? "" : ". ") + std::string("The scene on show, ") + deleted_ +
+                  ", was deleted: this is its last picture. Save it again to see it.";
+    }
+    panel_.SetNotice(notice);
+    window_.Invalidate();
 }
 
 void PreviewSession::Reload(bool everything, const std::set<std::string>& touched) {
@@ -133,8 +152,17 @@ void PreviewSession::Reload(bool everything, const std::set<std::string>& touche
                                              [this, &playing] { music_.Stop(playing); });
     ++reloads_;
     if (update.Changed() || everything) {
+        const std::string& shown = session_.state().scene;
+        const std::string gone = loader_.HasScene(shown) ? "" : shown;
         Carry(session_.Refresh(!playing.empty() && update.music.count(playing) > 0));
         Report("reloaded", update, MillisecondsSince(start));
+        if (gone != deleted_) {
+            deleted_ = gone;
+            if (!gone.empty()) {
+                out_ << "the scene on show, " << gone << ", was deleted" << std::endl;
+            }
+            SayNotice();
+        }
     }
     checkDue_ = true;
 }
@@ -154,8 +182,15 @@ void PreviewSession::Report(const std::string& what, const TreeUpdate& update,
     const std::string& track = session_.state().track;
     const auto music = store_.audio.music.find(track);
     if (!track.empty() && music != store_.audio.music.end()) {
-        out_ << "; music " << track << " at "
-             << Fixed(static_cast<double>(music->second.getPlayingOffset().asSeconds()), 2) << " s";
+        // A track played to its end stands at 0 s again, which would read as a restart.
+        if (music->second.getStatus() == sf::SoundSource::Stopped &&
+            music->second.getDuration() > sf::Time::Zero) {
+            out_ << "; music " << track << " ended";
+        } else {
+            out_ << "; music " << track << " at "
+                 << Fixed(static_cast<double>(music->second.getPlayingOffset().asSeconds()), 2)
+                 << " s";
+        }
     }
     out_ << std::endl;
 }

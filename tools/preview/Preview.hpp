@@ -61,6 +61,8 @@ private:
     void Report(const std::string& what, const TreeUpdate& update, double milliseconds);
     // What keeps part of the tree unwatched, on standard error and the panel, once it changes.
     void SayTrouble();
+    // The trouble and the deleted scene, on the panel.
+    void SayNotice();
 
     std::filesystem::path root_;
     std::ostream& out_;
@@ -82,4 +84,5 @@ private:
     unsigned reloads_ = 0;
     std::string lastFailure_;
     std::string trouble_;
+    std::string deleted_;  // the id of the scene on show when its file went; "" while it is there
 };

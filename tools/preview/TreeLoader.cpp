@@ -180,6 +180,13 @@ TreeUpdate TreeLoader::Update(AssetStore& store, bool everything,
     return update;
 }
 
+bool TreeLoader::HasScene(const AssetId& id) const {
+    const auto scenes = kinds_.find("ScenesDir");
+    return scenes != kinds_.end() &&
+           std::any_of(scenes->second.entries.begin(), scenes->second.entries.end(),
+                       [&id](const AssetEntry& entry) { return entry.id == id; });
+}
+
 void TreeLoader::ReadScenes(AssetStore& store, const std::set<AssetId>& ids, TreeUpdate& update) {
     // Each id's files in walk order, in one pass over the folder: a pass per id would make a
     // first load cost the square of the scenes.

@@ -47,6 +47,9 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
 
+    // Whether the tree, as last updated, has a file for the scene id.
+    bool HasScene(const AssetId& id) const;
+
 private:
     struct Kind {
         std::vector<AssetEntry> entries;

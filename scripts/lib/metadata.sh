@@ -1,0 +1,159 @@
+# What a shipped game is called and by whom: read once, here, for every package the scripts make.
+# Source it, then call read_game_metadata. The values come from the file game.json beside the
+# game's Assets folder (in the folder that holds it), or from the file given, then from options
+# that replace single values; docs/authoring.md ("Shipping your game") documents the file.
+#
+#   {
+#     "title": "Moor Light",                 menu title (default: the package name)
+#     "version": "1.2.0",                    a digit first, then letters, digits, ".", "+", "~"
+#     "summary": "A night on the moor",      one line, at most 80 characters
+#     "description": "Longer text ...",      a paragraph
+#     "icon": "icon.png",                    a PNG, from this file's folder (default: the centre
+#                                            of Assets/Backgrounds/loading.png)
+#     "id": "org.example.MoorLight",         application id, reverse domain, 3 parts or more
+#     "maintainer": "Ann Author <ann@example.org>",
+#     "licence": "CC-BY-4.0",                of the game's own files (an SPDX name)
+#     "homepage": "https://example.org/moor"
+#   }
+#
+# Every key is optional. Without a maintainer, $DEBFULLNAME <$DEBEMAIL> when both are set, else
+# the Vaelmoor developers'; the copyright holder is the maintainer's name when there is one.
+# shellcheck shell=bash
+
+game_metadata_keys=(title version summary description icon id maintainer licence homepage)
+
+# metadata_error MESSAGE: says what is wrong and fails (exit status 2: bad usage).
+metadata_error() {
+    echo "package: error: $*" >&2
+    return 2
+}
+
+# read_game_metadata FILE NAME DEFAULT_VERSION [KEY=VALUE...]: sets game_title, game_version,
+# game_summary, game_description, game_icon (an absolute path, or empty), game_id,
+# game_maintainer (empty: the default), game_copyright, game_licence, game_homepage, from FILE
+# when it exists, then from each KEY=VALUE. Returns 2, after saying why, when a value is wrong.
+read_game_metadata() {
+    local file=$1 name=$2 default_version=$3
+    shift 3
+    local key value
+    local -A given=()
+    if [ -e "$file" ]; then
+        [ -f "$file" ] || metadata_error "$file is not a file" || return
+        local text
+        if ! text=$(jq -e 'if type == "object" then . else error("the file must hold one JSON object") end' \
+            "$file" 2>&1); then
+            metadata_error "$file: ${text#jq: error (at *): }" || return
+        fi
+        local keys
+        keys=$(jq -r 'keys_unsorted[]' "$file")
+        while IFS= read -r key; do
+            [ -n "$key" ] || continue
+            if [[ " ${game_metadata_keys[*]} " != *" $key "* ]]; then
+                metadata_error "$file: unknown key \"$key\"$(metadata_suggestion "$key"); the keys are: ${game_metadata_keys[*]}" ||
+                    return
+            fi
+            if [ "$(jq -r --arg k "$key" '.[$k] | type' "$file")" != string ]; then
+                metadata_error "$file: \"$key\" must be a string" || return
+            fi
+            given[$key]=$(jq -r --arg k "$key" '.[$k]' "$file")
+            if [ "$key" = icon ] && [ -n "${given[icon]}" ] && [[ ${given[icon]} != /* ]]; then
+                given[icon]=$(cd "$(dirname "$file")" && pwd)/${given[icon]}
+            fi
+        done <<<"$keys"
+    fi
+    for value in "$@"; do
+        given[${value%%=*}]=${value#*=}
+    done
+
+    game_title=${given[title]-$name}
+    game_version=${given[version]-$default_version}
+    game_summary=${given[summary]-}
+    game_description=${given[description]-}
+    game_icon=${given[icon]-}
+    game_id=${given[id]-}
+    game_maintainer=${given[maintainer]-}
+    game_licence=${given[licence]-}
+    game_homepage=${given[homepage]-}
+    local where=${file##*/}
+    [ -e "$file" ] || where="the options"
+
+    # Each value becomes a line of a Debian control file, a CMake value and XML text: no control
+    # characters, nor the few characters those take for their own.
+    local ref
+    for key in "${game_metadata_keys[@]}"; do
+        ref=game_$key
+        if [[ ${!ref} =~ [[:cntrl:]] ]]; then
+            metadata_error "$where: \"$key\" holds a line break or another control character" ||
+                return
+        fi
+        if [ "$key" != maintainer ] && [[ ${!ref} == *[\;\<\>\&\\]* ]]; then
+            metadata_error "$where: \"$key\" holds one of ; < > & \\, which the packages cannot carry" ||
+                return
+        fi
+    done
+    # The description is a line of the manual page, where a line beginning so is a command.
+    if [[ $game_description == [.\']* ]]; then
+        metadata_error "$where: \"description\" begins with \".\" or \"'\"" || return
+    fi
+    [ -n "$game_title" ] || metadata_error "$where: \"title\" is empty" || return
+    [ ${#game_title} -le 60 ] || metadata_error "$where: \"title\" is longer than 60 characters" || return
+    if ! [[ $game_version =~ ^[0-9][A-Za-z0-9.+~]*$ ]]; then
+        metadata_error "$where: \"version\" \"$game_version\" must begin with a digit and hold only letters, digits, \".\", \"+\" and \"~\" (1.0, 2.1.3, 1.0~beta1)" ||
+            return
+    fi
+    [ ${#game_summary} -le 80 ] ||
+        metadata_error "$where: \"summary\" is ${#game_summary} characters long; keep it to one line of 80 at most" ||
+        return
+    # Debian's rules for a package's synopsis, which lintian holds packages to.
+    if [[ ${game_summary,,} =~ ^(a|an|the)\  ]]; then
+        metadata_error "$where: \"summary\" begins with an article; begin with what the game is (\"Short story game of a night on the moor\")" ||
+            return
+    fi
+    [[ $game_summary != *. ]] || metadata_error "$where: \"summary\" ends with a full stop" || return
+    if [ -n "$game_icon" ]; then
+        [ -f "$game_icon" ] || metadata_error "$where: \"icon\": no file $game_icon" || return
+        [ "$(head -c 8 "$game_icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+            metadata_error "$where: \"icon\": $game_icon is not a PNG picture" || return
+    fi
+    if [ -n "$game_id" ] &&
+        ! [[ $game_id =~ ^[A-Za-z][A-Za-z0-9_]*(\.[A-Za-z_][A-Za-z0-9_]*){2,}$ ]]; then
+        metadata_error "$where: \"id\" \"$game_id\" must be a reverse domain name of three parts or more, each a letter or \"_\" first, then letters, digits or \"_\" (org.example.MoorLight)" ||
+            return
+    fi
+    if [ -n "$game_maintainer" ] &&
+        ! [[ $game_maintainer =~ ^[^\<\>\;@]+\ \<[^[:space:]\<\>\;@]+@[^[:space:]\<\>\;@]+\>$ ]]; then
+        metadata_error "$where: \"maintainer\" must be a name and a mail address: \"Ann Author <ann@example.org>\"" ||
+            return
+    fi
+    if [ -n "$game_licence" ] && ! [[ $game_licence =~ ^[A-Za-z0-9.+-]+( (AND|OR|WITH) [A-Za-z0-9.+-]+)*$ ]]; then
+        metadata_error "$where: \"licence\" \"$game_licence\" must be an SPDX licence name such as CC-BY-4.0 or CC-BY-SA-4.0 OR MIT" ||
+            return
+    fi
+    if [ -n "$game_homepage" ] && ! [[ $game_homepage =~ ^https?://[^[:space:]\<\>\"\;]+$ ]]; then
+        metadata_error "$where: \"homepage\" must be an http:// or https:// address" || return
+    fi
+
+    # The maintainer: as given, else Debian's tools' own variables.
+    if [ -z "$game_maintainer" ] && [ -n "${DEBFULLNAME:-}" ] && [ -n "${DEBEMAIL:-}" ]; then
+        if ! [[ $DEBFULLNAME =~ ^[^[:cntrl:]\<\>\;@]+$ && $DEBEMAIL =~ ^[^[:cntrl:][:space:]\<\>\;@]+@[^[:cntrl:][:space:]\<\>\;@]+$ ]]; then
+            metadata_error "DEBFULLNAME or DEBEMAIL is not a plain name and mail address" || return
+        fi
+        game_maintainer="$DEBFULLNAME <$DEBEMAIL>"
+    fi
+    # shellcheck disable=SC2034 # for the caller
+    game_copyright=${game_maintainer% <*}
+    return 0
+}
+
+# metadata_suggestion KEY: '; did you mean "K"?' for the known key K that KEY differs from only in
+# case, a missing or extra letter, or its spelling of licence.
+metadata_suggestion() {
+    local wrong=${1,,} key
+    [ "$wrong" = license ] && { printf '; did you mean "licence"?'; return; }
+    for key in "${game_metadata_keys[@]}"; do
+        if [ "$wrong" = "$key" ] || [ "${wrong%?}" = "$key" ] || [ "$wrong" = "${key%?}" ]; then
+            printf '; did you mean "%s"?' "$key"
+            return
+        fi
+    done
+}
