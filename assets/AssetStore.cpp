@@ -2,13 +2,14 @@
 
 #include <vector>
 
+#include "assets/Files.hpp"
 #include "assets/Loaders.hpp"
 #include "assets/SceneLoader.hpp"
 
 namespace fs = std::filesystem;
 
 fs::path AssetRoot(const std::string& execLocation) {
-    return fs::path(execLocation).remove_filename() / "Assets";
+    return PathOf(execLocation).remove_filename() / "Assets";
 }
 
 fs::path AssetRoot(int argc, char** argv) {
@@ -31,7 +32,7 @@ void AssetStore::LoadAll(const fs::path& root, const Settings& settings, Audio w
             ++count;
         }
         const auto folder = [&](std::size_t i) {
-            return fs::path(settings.at(kKindFolders[first + i].settingsKey));
+            return PathOf(settings.at(kKindFolders[first + i].settingsKey));
         };
         const bool sound = kind == AssetKind::kSound || kind == AssetKind::kMusic;
         if (sound && withAudio == Audio::kWalkOnly) {

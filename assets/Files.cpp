@@ -5,12 +5,12 @@
 
 bool IsFolder(const std::string& path) {
     std::error_code error;
-    return std::filesystem::is_directory(path, error);
+    return std::filesystem::is_directory(PathOf(path), error);
 }
 
 bool IsFolderOrSpecial(const std::string& path) {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    const std::filesystem::file_status status = std::filesystem::status(PathOf(path), error);
     return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 

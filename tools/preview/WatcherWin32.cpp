@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "assets/Files.hpp"
 #include "tools/preview/EditorFiles.hpp"
 
 namespace fs = std::filesystem;
@@ -29,10 +30,10 @@ public:
 
     bool Open(const fs::path& folder, bool subtree, DWORD changes) {
         Close();
-        folder_ = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED,
-                              nullptr);
+        folder_ =
+            CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
         if (folder_ == INVALID_HANDLE_VALUE) {
             return false;
         }
@@ -105,11 +106,6 @@ private:
     std::vector<DWORD> buffer_ = std::vector<DWORD>(16 * 1024);
 };
 
-// As the batches name paths: UTF-8, "/" between the names.
-std::string PathText(const fs::path& path) {
-    return path.generic_u8string();
-}
-
 }  // namespace
 
 struct TreeWatcher::Native {
@@ -124,7 +120,7 @@ TreeWatcher::TreeWatcher(const fs::path& root) : native_(std::make_unique<Native
         error.assign(static_cast<int>(GetLastError()), std::system_category());
     }
     if (error) {
-        throw std::system_error(error, "cannot watch " + PathText(root));
+        throw std::system_error(error, "cannot watch " + PathString(root));
     }
     WatchParent();
 }
@@ -155,7 +151,7 @@ bool TreeWatcher::RootBack(Clock::time_point now) {
     }
     rootGone_ = false;
     batch_.rescan = true;  // everything in it is new to the watch
-    Note(PathText(root_), now);
+    Note(PathString(root_), now);
     return true;
 }
 
@@ -171,7 +167,7 @@ void TreeWatcher::Rewatch(Clock::time_point now) {
 
 std::string TreeWatcher::Trouble() const {
     if (rootGone_) {
-        return PathText(root_) + " is gone: it is watched again as soon as it is back";
+        return PathString(root_) + " is gone: it is watched again as soon as it is back";
     }
     return "";
 }
@@ -191,7 +187,7 @@ bool TreeWatcher::Poll(Clock::time_point now) {
             }
             if (action == FILE_ACTION_REMOVED || action == FILE_ACTION_RENAMED_OLD_NAME) {
                 if (!rootGone_) {
-                    Note(PathText(root_), now);
+                    Note(PathString(root_), now);
                     counted = true;
                     ForgetTree();  // moved away: what is watched there is not the tree any more
                 }
@@ -203,28 +199,28 @@ bool TreeWatcher::Poll(Clock::time_point now) {
     }
     if (native_->tree.IsOpen()) {
         switch (native_->tree.Take(events)) {
-        case FolderReads::Outcome::kNothing:
-            break;
-        case FolderReads::Outcome::kOverflow:
-            // Changes were lost: look at everything.
-            batch_.rescan = true;
-            Note(PathText(root_), now);
-            counted = true;
-            break;
-        case FolderReads::Outcome::kFailed:
-            Note(PathText(root_), now);
-            counted = true;
-            ForgetTree();
-            break;
-        case FolderReads::Outcome::kEvents:
-            for (const auto& [path, action] : events) {
-                if (IsEditorFile(path.filename().u8string())) {
-                    continue;
-                }
-                Note(PathText(root_ / path), now);
+            case FolderReads::Outcome::kNothing:
+                break;
+            case FolderReads::Outcome::kOverflow:
+                // Changes were lost: look at everything.
+                batch_.rescan = true;
+                Note(PathString(root_), now);
                 counted = true;
-            }
-            break;
+                break;
+            case FolderReads::Outcome::kFailed:
+                Note(PathString(root_), now);
+                counted = true;
+                ForgetTree();
+                break;
+            case FolderReads::Outcome::kEvents:
+                for (const auto& [path, action] : events) {
+                    if (IsEditorFile(PathString(path.filename()))) {
+                        continue;
+                    }
+                    Note(PathString(root_ / path), now);
+                    counted = true;
+                }
+                break;
         }
     }
     // Without an event: a root that came back where its parent went too.

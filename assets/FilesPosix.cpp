@@ -2,6 +2,15 @@
 
 #include <sys/stat.h>
 
+// The file system takes bytes, which are the text.
+std::string PathString(const std::filesystem::path& path) {
+    return path.string();
+}
+
+std::filesystem::path PathOf(const std::string& text) {
+    return std::filesystem::path(text);
+}
+
 FileStamp StampOf(const std::string& path) {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
