@@ -16,8 +16,8 @@ struct ChangeBatch {
     bool rescan = false;          // the kernel dropped events: anything may have changed
 };
 
-// Watches a folder and every folder under it with Linux inotify (Windows: ReadDirectoryChangesW
-// over the whole tree, where the kernel limit below does not arise), folders made later included:
+// Watches a folder and every folder under it with Linux inotify (Windows: ReadDirectoryChangesW,
+// a read per folder too, without the kernel's limit below), folders made later included:
 // files written and closed, created, deleted, moved in and out, their modes changed. Editor
 // files (IsEditorFile) change nothing. Reading costs no CPU until there are events: the owner
 // polls descriptor(), or calls Poll from its frame loop.

@@ -2,6 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -52,10 +57,14 @@ public:
 
     void Close() {
         if (folder_ != INVALID_HANDLE_VALUE) {
+            // The read ends before its buffer goes. Closing the folder ends it too, where a
+            // cancelled read of a folder deleted meanwhile never reports (Wine).
             CancelIoEx(folder_, &overlapped_);
-            DWORD ignored = 0;
-            GetOverlappedResult(folder_, &overlapped_, &ignored, TRUE);
+            const bool ended = WaitForSingleObject(overlapped_.hEvent, 200) == WAIT_OBJECT_0;
             CloseHandle(folder_);
+            if (!ended) {
+                WaitForSingleObject(overlapped_.hEvent, 200);
+            }
             folder_ = INVALID_HANDLE_VALUE;
         }
         if (overlapped_.hEvent != nullptr) {
@@ -76,17 +85,23 @@ public:
             return Outcome::kFailed;  // the folder deleted, or the read refused
         }
         Outcome outcome = Outcome::kOverflow;  // 0 bytes: more changed than the buffer held
-        for (DWORD at = 0; length > 0 && at < length;) {
-            const auto* const entry =
-                reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(buffer_.data() + at);
-            events.emplace_back(
-                fs::path(std::wstring(entry->FileName, entry->FileNameLength / sizeof(WCHAR))),
-                entry->Action);
+        const std::size_t size = std::min<std::size_t>(length, buffer_.size() * sizeof(DWORD));
+        const auto* const bytes = reinterpret_cast<const char*>(buffer_.data());
+        constexpr std::size_t kHead = offsetof(FILE_NOTIFY_INFORMATION, FileName);
+        for (std::size_t at = 0; at + kHead <= size;) {
+            FILE_NOTIFY_INFORMATION entry;
+            std::memcpy(&entry, bytes + at, kHead);
+            if (at + kHead + entry.FileNameLength > size) {
+                break;  // a record cut short: what came before it stands
+            }
+            std::wstring name(entry.FileNameLength / sizeof(WCHAR), L'\0');
+            std::memcpy(name.data(), bytes + at + kHead, name.size() * sizeof(WCHAR));
+            events.emplace_back(fs::path(name), entry.Action);
             outcome = Outcome::kEvents;
-            if (entry->NextEntryOffset == 0) {
+            if (entry.NextEntryOffset == 0) {
                 break;
             }
-            at += entry->NextEntryOffset;
+            at += entry.NextEntryOffset;
         }
         return Start() ? outcome : Outcome::kFailed;
     }
@@ -108,9 +123,23 @@ private:
 
 }  // namespace
 
+// One read per folder, as inotify has one watch per folder: a read of a whole subtree
+// (bWatchSubtree) names nothing below the top folder under Wine.
 struct TreeWatcher::Native {
-    FolderReads tree;    // the root and everything under it
-    FolderReads parent;  // the folder that holds the root
+    std::map<fs::path, std::unique_ptr<FolderReads>> folders;  // the root and every folder under it
+    FolderReads parent;                                        // the folder that holds the root
+
+    // Forgets folder and every folder under it.
+    void Forget(const fs::path& folder) {
+        for (auto it = folders.lower_bound(folder); it != folders.end();) {
+            const auto [end, ignored] =
+                std::mismatch(folder.begin(), folder.end(), it->first.begin(), it->first.end());
+            if (end != folder.end()) {
+                break;
+            }
+            it = folders.erase(it);
+        }
+    }
 };
 
 TreeWatcher::TreeWatcher(const fs::path& root) : native_(std::make_unique<Native>()) {
@@ -128,8 +157,23 @@ TreeWatcher::TreeWatcher(const fs::path& root) : native_(std::make_unique<Native
 TreeWatcher::~TreeWatcher() = default;
 
 bool TreeWatcher::WatchTree(const fs::path& folder) {
-    // One read covers the whole tree, folders made later included.
-    return folder != root_ || native_->tree.Open(root_, true, kTreeChanges);
+    auto& reads = native_->folders[folder];
+    if (!reads) {
+        reads = std::make_unique<FolderReads>();
+    }
+    if (!reads->IsOpen() && !reads->Open(folder, false, kTreeChanges)) {
+        native_->folders.erase(folder);
+        return false;  // gone already, or not a folder: its own change says so
+    }
+    // Links to folders are not followed, as the game's walk does not enter them.
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code kind;
+        if (it->is_directory(kind) && !it->is_symlink(kind)) {
+            WatchTree(it->path());
+        }
+    }
+    return true;
 }
 
 void TreeWatcher::WatchParent() {
@@ -140,7 +184,7 @@ void TreeWatcher::WatchParent() {
 }
 
 void TreeWatcher::ForgetTree() {
-    native_->tree.Close();
+    native_->folders.clear();
     rootGone_ = true;
 }
 
@@ -159,7 +203,7 @@ void TreeWatcher::RetryRefused(Clock::time_point) {}  // nothing is ever refused
 
 void TreeWatcher::Rewatch(Clock::time_point now) {
     WatchParent();
-    if (!native_->tree.IsOpen() && WatchTree(root_)) {
+    if (WatchTree(root_)) {
         rootGone_ = false;
     }
     lastRetry_ = now;
@@ -176,8 +220,7 @@ bool TreeWatcher::Poll(Clock::time_point now) {
     bool counted = false;
     std::vector<std::pair<fs::path, DWORD>> events;
     if (native_->parent.IsOpen()) {
-        const auto outcome = native_->parent.Take(events);
-        if (outcome == FolderReads::Outcome::kFailed) {
+        if (native_->parent.Take(events) == FolderReads::Outcome::kFailed) {
             native_->parent.Close();  // tried again every kRetry
         }
         const fs::path name = root_.filename();
@@ -195,33 +238,54 @@ bool TreeWatcher::Poll(Clock::time_point now) {
                 counted = RootBack(now) || counted;  // made again, or moved back
             }
         }
-        events.clear();
     }
-    if (native_->tree.IsOpen()) {
-        switch (native_->tree.Take(events)) {
-            case FolderReads::Outcome::kNothing:
-                break;
-            case FolderReads::Outcome::kOverflow:
-                // Changes were lost: look at everything.
-                batch_.rescan = true;
-                Note(PathString(root_), now);
-                counted = true;
-                break;
-            case FolderReads::Outcome::kFailed:
-                Note(PathString(root_), now);
-                counted = true;
-                ForgetTree();
-                break;
-            case FolderReads::Outcome::kEvents:
-                for (const auto& [path, action] : events) {
-                    if (IsEditorFile(PathString(path.filename()))) {
-                        continue;
-                    }
-                    Note(PathString(root_ / path), now);
-                    counted = true;
-                }
-                break;
+    // What each folder's read holds, gathered first: new folders join the map as they are seen.
+    std::vector<std::pair<fs::path, FolderReads::Outcome>> outcomes;
+    std::vector<std::pair<fs::path, DWORD>> changes;
+    for (const auto& [folder, reads] : native_->folders) {
+        events.clear();
+        const FolderReads::Outcome outcome = reads->Take(events);
+        outcomes.emplace_back(folder, outcome);
+        for (const auto& [name, action] : events) {
+            changes.emplace_back(folder / name, action);
         }
+    }
+    for (const auto& [folder, outcome] : outcomes) {
+        if (outcome == FolderReads::Outcome::kOverflow) {
+            // Changes were lost: look at everything, and at every folder again.
+            batch_.rescan = true;
+            Note(PathString(root_), now);
+            WatchTree(root_);
+            counted = true;
+        } else if (outcome == FolderReads::Outcome::kFailed) {
+            Note(PathString(folder), now);  // deleted or moved away
+            counted = true;
+            if (folder == root_) {
+                ForgetTree();
+            } else {
+                native_->Forget(folder);
+            }
+        }
+    }
+    for (const auto& [path, action] : changes) {
+        if (IsEditorFile(PathString(path.filename()))) {
+            continue;
+        }
+        std::error_code error;
+        const bool folder = fs::is_directory(fs::symlink_status(path, error));
+        if (action == FILE_ACTION_MODIFIED && folder) {
+            continue;  // what changed in it, its own read names
+        }
+        if (action == FILE_ACTION_REMOVED || action == FILE_ACTION_RENAMED_OLD_NAME) {
+            native_->Forget(path);
+        } else if (action == FILE_ACTION_ADDED || action == FILE_ACTION_RENAMED_NEW_NAME) {
+            if (folder) {
+                // Files may have been made in it before it was watched: the reload walks it.
+                WatchTree(path);
+            }
+        }
+        Note(PathString(path), now);
+        counted = true;
     }
     // Without an event: a root that came back where its parent went too.
     if ((rootGone_ || !native_->parent.IsOpen()) && now - lastRetry_ >= kRetry) {
