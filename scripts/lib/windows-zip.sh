@@ -15,6 +15,11 @@ windows_licences() { # DIR
     done
 }
 
+# The version the Linux build's packages carry.
+windows_version() { # LINUX_BUILD
+    sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$1/CPackConfig.cmake"
+}
+
 # windows_zips NAME VERSION ASSETS_DIR OUT_DIR LINUX_BUILD_DIR [ICON_FROM]: builds the programs
 # for Windows, the game's with NAME's icon (drawn as the Linux packages' is), and writes both
 # zips to OUT_DIR, printing their paths. The tree is copied as the checker ships it.
@@ -26,7 +31,7 @@ windows_zips() {
     "$linux_build/tools/vaelmoor-make-assets" --icon "$icon_dir/$name.png" ${icon_from:+"$icon_from"} &&
         convert "$icon_dir/$name.png" -define icon:auto-resize=256,48,32,16 "$icon_dir/$name.ico" ||
         return
-    project_cmake_options+=(-DVAELMOOR_WINDOWS_ICON="$icon_dir/$name.ico")
+    local windows_cmake_options=(-DVAELMOOR_WINDOWS_ICON="$icon_dir/$name.ico")
     windows_build OFF "${windows_programs[@]}" >/dev/null || return
 
     local stage
