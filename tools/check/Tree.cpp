@@ -1,8 +1,8 @@
 #include "tools/check/Tree.hpp"
 
-#include "assets/Files.hpp"
-
 #include <system_error>
+
+#include "assets/Files.hpp"
 
 namespace fs = std::filesystem;
 
