@@ -45,15 +45,26 @@ wait_window() { # pid -> window id
 differing() { # a b fuzz
     compare -metric AE -fuzz "$3%" "$1" "$2" null: 2>&1 >/dev/null | sed 's/ .*//' || true
 }
-settle() { sleep 1.5; }
+# Waits for the window to show what it will go on showing (the menu after the loading screen),
+# and takes it.
+steady_shot() { # window file
+    for _ in $(seq 40); do
+        sleep 0.5
+        screenshot "$1" "$work/a.png"
+        sleep 0.5
+        screenshot "$1" "$2"
+        [ "$(differing "$work/a.png" "$2" 0)" = 0 ] && return 0
+    done
+    fail "the window never settled"
+}
 
 if [ -n "$reference" ]; then
     xdotool mousemove 2 2
     ALSOFT_DRIVERS=null "$reference" >"$work/linux-out.txt" 2>&1 &
     game_pid=$!
     window=$(wait_window "$game_pid") || fail "the Linux game showed no window"
-    settle
-    screenshot "$window" "$work/linux-menu.png"
+    sleep 2  # past the loading screen
+    steady_shot "$window" "$work/linux-menu.png"
     kill "$game_pid"
     wait "$game_pid" || true
     game_pid=
@@ -66,14 +77,16 @@ game_pid=$!
 window=$(wait_window "$game_pid") || fail "no game window under Wine"
 echo "window after $((SECONDS - started)) s"
 xdotool mousemove 2 2
-settle
-screenshot "$window" "$work/menu.png"
+sleep 2
+steady_shot "$window" "$work/menu.png"
 if [ -n "$reference" ]; then
+    [ -z "${VAELMOOR_KEEP_SHOTS:-}" ] || cp "$work/menu.png" "$work/linux-menu.png" "$VAELMOOR_KEEP_SHOTS/"
     beyond=$(differing "$work/menu.png" "$work/linux-menu.png" 4)
     any=$(differing "$work/menu.png" "$work/linux-menu.png" 0)
     echo "main menu against the Linux build: $any pixels differ, $beyond by more than 4%"
     [ "$beyond" -le 50 ] || fail "the main menu differs from the Linux build's in $beyond pixels"
     [ "$any" -le 3000 ] || fail "the main menu differs from the Linux build's in $any pixels"
+    [ -z "${VAELMOOR_KEEP_SHOTS:-}" ] || cp "$work/menu.png" "$work/linux-menu.png" "$VAELMOOR_KEEP_SHOTS/"
 fi
 click() { # x y: within the window
     xdotool mousemove --window "$window" "$1" "$2"
