@@ -12,8 +12,8 @@ void ShowLoadingScreen(sf::RenderWindow& window, const std::filesystem::path& as
     {
         const std::filesystem::path loadingPath = assetRoot / "Backgrounds" / "loading.png";
         sf::Texture loadingTexture;
-        if (!IsFolderOrSpecial(loadingPath.string())) {  // a FIFO there would block the start
-            LoadTextureFile(loadingTexture, loadingPath.string());
+        if (!IsFolderOrSpecial(PathString(loadingPath))) {  // a FIFO there would block the start
+            LoadTextureFile(loadingTexture, PathString(loadingPath));
         }
         sf::RectangleShape loadingScreen;
         loadingScreen.setSize(

@@ -4,13 +4,14 @@
 #include <system_error>
 #include <vector>
 
+#include "assets/Files.hpp"
 #include "assets/Loaders.hpp"
 #include "assets/SceneLoader.hpp"
 
 namespace fs = std::filesystem;
 
 fs::path AssetRoot(const std::string& execLocation) {
-    return fs::path(execLocation).remove_filename() / "Assets";
+    return PathOf(execLocation).remove_filename() / "Assets";
 }
 
 fs::path AssetRoot(int argc, char** argv) {
@@ -68,7 +69,7 @@ void AssetStore::LoadFolders(const fs::path& root, const Settings& settings, Aud
             ++count;
         }
         const auto folder = [&](std::size_t i) {
-            return fs::path(settings.at(kKindFolders[first + i].settingsKey));
+            return PathOf(settings.at(kKindFolders[first + i].settingsKey));
         };
         const bool sound = kind == AssetKind::kSound || kind == AssetKind::kMusic;
         if (sound && withAudio == Audio::kWalkOnly) {

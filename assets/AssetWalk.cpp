@@ -4,6 +4,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "assets/Files.hpp"
+
 namespace fs = std::filesystem;
 
 void WalkAssetFolder(const fs::path& root, const fs::path& folder,
@@ -11,7 +13,7 @@ void WalkAssetFolder(const fs::path& root, const fs::path& folder,
     fs::recursive_directory_iterator it(root / folder);  // its error names the folder
     for (const fs::recursive_directory_iterator end; it != end;) {
         const fs::path path = it->path();
-        visit(MakeAssetId(path, root), path.string());
+        visit(MakeAssetId(path, root), PathString(path));
         std::error_code error;
         it.increment(error);
         if (error) {
@@ -50,7 +52,7 @@ AssetId MakeAssetId(const fs::path& entryPath, const fs::path& root) {
         // that climbs out of the working folder: both from the working folder then.
         relative = Tidy(fs::absolute(entryPath)).lexically_relative(Tidy(fs::absolute(root)));
     }
-    std::string id = relative.replace_extension().string();
+    std::string id = PathString(relative.replace_extension());
     std::replace(id.begin(), id.end(), '\\', '/');
     return id;
 }

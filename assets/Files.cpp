@@ -1,18 +1,16 @@
 #include "assets/Files.hpp"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <system_error>
 
 bool IsFolder(const std::string& path) {
     std::error_code error;
-    return std::filesystem::is_directory(path, error);
+    return std::filesystem::is_directory(PathOf(path), error);
 }
 
 bool IsFolderOrSpecial(const std::string& path) {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    const std::filesystem::file_status status = std::filesystem::status(PathOf(path), error);
     return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 
@@ -47,22 +45,4 @@ bool FileStamp::operator==(const FileStamp& other) const {
     return exists == other.exists && folder == other.folder && size == other.size &&
            modifiedNs == other.modifiedNs && inode == other.inode && mode == other.mode &&
            changedNs == other.changedNs;
-}
-
-FileStamp StampOf(const std::string& path) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0) {
-        return {};
-    }
-    FileStamp stamp;
-    stamp.exists = true;
-    stamp.folder = S_ISDIR(status.st_mode);
-    stamp.size = static_cast<std::uintmax_t>(status.st_size);
-    stamp.modifiedNs = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 +
-                       static_cast<std::int64_t>(status.st_mtim.tv_nsec);
-    stamp.inode = static_cast<std::uint64_t>(status.st_ino);
-    stamp.mode = static_cast<std::uint32_t>(status.st_mode);
-    stamp.changedNs = static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1000000000 +
-                      static_cast<std::int64_t>(status.st_ctim.tv_nsec);
-    return stamp;
 }

@@ -1,8 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
+
+// Paths held in strings are UTF-8 on every system. These convert, where std::filesystem's own
+// narrow conversions take Windows' ANSI code page; on Windows "/" then stands between the names,
+// so that a path reads as on Linux. One definition per system: Files<System>.cpp.
+std::string PathString(const std::filesystem::path& path);
+std::filesystem::path PathOf(const std::string& text);
 
 // Whether path is a folder (following links). The media library must not be handed one: its
 // format probing reads a folder forever instead of failing.

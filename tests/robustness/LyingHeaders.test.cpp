@@ -15,6 +15,7 @@
 
 #include "assets/AssetStore.hpp"
 #include "tests/support/Fixtures.hpp"
+#include "tests/support/OwnAllocator.hpp"
 
 namespace fs = std::filesystem;
 using namespace testing_support;
@@ -178,7 +179,14 @@ TEST(LyingHeaders, WhatCannotWorkFailsAtOnceNamedAndAtTheCostOfTheFile) {
     // At 16384 pixels a side the least of them claims 800 MB decoded (the BMP, 3 bytes a pixel),
     // all together tens of gigabytes; the sanitizer build alone takes some tens of megabytes.
     EXPECT_LT(grew, 128 * 1024) << "KiB more at the peak";
-    EXPECT_LT(took.count(), 1.0) << "seconds";
+    // Decoding what they claim took tens of seconds each; the sanitizer builds run several times
+    // slower, and CI runs them beside other tests.
+#ifdef VAELMOOR_OWN_ALLOCATOR
+    const double limit = 4.0;
+#else
+    const double limit = 1.0;
+#endif
+    EXPECT_LT(took.count(), limit) << "seconds";
     const std::string messages = said.str();
     for (const Expected& image : images) {
         SCOPED_TRACE(image.file);

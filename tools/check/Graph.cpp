@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "assets/Files.hpp"
 #include "scenes/FixedNames.hpp"
 
 namespace {
@@ -130,10 +131,10 @@ std::string SceneGraphDot(const std::map<AssetId, Scene>& scenes, const std::str
     const std::map<AssetId, std::string> imageNames = SceneImageNames(ids);
     for (const auto& [id, scene] : scenes) {
         dot << "    " << Quoted(id) << " [";
-        const std::filesystem::path image = std::filesystem::path(imageDir) / imageNames.at(id);
+        const std::filesystem::path image = PathOf(imageDir) / PathOf(imageNames.at(id));
         if (!imageDir.empty() && std::filesystem::is_regular_file(image)) {
             dot << "shape=plain, label=<<TABLE BORDER=\"1\" CELLBORDER=\"0\"><TR><TD><IMG SRC=\""
-                << Html(std::filesystem::absolute(image).string()) << "\"/></TD></TR><TR><TD>"
+                << Html(PathString(std::filesystem::absolute(image))) << "\"/></TD></TR><TR><TD>"
                 << Html(id) << "</TD></TR></TABLE>>";
         } else {
             dot << "label=" << Quoted(id);

@@ -54,7 +54,7 @@ json ReportSceneError(CheckedTree& tree, const SceneFile& file, const Entry& ent
             const JsonLocation number = LocateOverflowingNumber(file.text);
             at = number.found ? number.position : TextPosition{};
         }
-        if (fs::path(entry.path).extension() != ".json") {
+        if (PathOf(entry.path).extension() != ".json") {
             tree.Add(file.path, at, Severity::kError, "stray-file",
                      "not a scene file, yet the game reads every file in the scenes folder as "
                      "one and stops at start-up; move it elsewhere (" +

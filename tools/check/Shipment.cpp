@@ -3,6 +3,7 @@
 #include <set>
 #include <system_error>
 
+#include "assets/Files.hpp"
 #include "assets/Settings.hpp"
 
 namespace fs = std::filesystem;
@@ -16,7 +17,7 @@ std::set<std::string> KindFolders() {
         const std::string suffix = "Dir";
         if (key.size() > suffix.size() &&
             key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0) {
-            std::string folder = fs::path(value).lexically_normal().generic_string();
+            std::string folder = PathString(PathOf(value).lexically_normal());
             while (!folder.empty() && folder.back() == '/') {
                 folder.pop_back();
             }
@@ -35,7 +36,7 @@ bool IsUnder(const fs::path& path, const fs::path& folder) {
 std::string LinkText(const fs::path& link) {
     std::error_code error;
     const fs::path target = fs::read_symlink(link, error);
-    return error ? "?" : target.string();
+    return error ? "?" : PathString(target);
 }
 
 class Planner {
@@ -57,14 +58,14 @@ private:
     void Add(const std::string& relative, Severity severity, const char* rule,
              std::string message) {
         shipment_.findings.push_back(
-            {(root_ / relative).string(), 1, 1, severity, std::move(message), rule});
+            {PathString(root_ / relative), 1, 1, severity, std::move(message), rule});
     }
 
     void Visit(const fs::path& folder, const std::string& relative, bool inKind) {
         std::error_code error;
         fs::directory_iterator it(folder, error);
         for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
-            const std::string name = it->path().filename().string();
+            const std::string name = PathString(it->path().filename());
             const std::string path = relative.empty() ? name : relative + "/" + name;
             const bool kindFolder = !inKind && kinds_.count(path) > 0;
             std::error_code ignored;
@@ -126,7 +127,7 @@ private:
                     "to; copy the file in");
         } else if ((target.permissions() & fs::perms::others_read) == fs::perms::none) {
             Add(path, Severity::kError, "link-unreadable",
-                "a link to " + real.string() +
+                "a link to " + PathString(real) +
                     ", outside the tree, which not everyone may read: the packages would give "
                     "it to every player, readable by all; copy in what you mean to ship");
         } else {
@@ -153,17 +154,17 @@ bool Shippable(const Shipment& shipment) {
 std::string CopyShipment(const Shipment& shipment, const fs::path& to) {
     std::error_code error;
     if (!fs::create_directory(to, error) || error) {
-        return "cannot make " + to.string() + (error ? ": " + error.message() : ": it exists");
+        return "cannot make " + PathString(to) + (error ? ": " + error.message() : ": it exists");
     }
     for (const std::string& folder : shipment.folders) {
         if (fs::create_directory(to / folder, error); error) {
-            return "cannot make " + (to / folder).string() + ": " + error.message();
+            return "cannot make " + PathString(to / folder) + ": " + error.message();
         }
     }
     for (const ShippedFile& file : shipment.files) {
         // Following a link: its content, under its own name.
         if (fs::copy_file(file.from, to / file.path, error); error) {
-            return "cannot copy " + file.from.string() + ": " + error.message();
+            return "cannot copy " + PathString(file.from) + ": " + error.message();
         }
     }
     return "";

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "assets/Files.hpp"
+
 namespace fs = std::filesystem;
 
 std::string Quote(const std::string& text) {
@@ -9,7 +11,7 @@ std::string Quote(const std::string& text) {
 }
 
 std::string FolderPath(const fs::path& root, const std::string& folder) {
-    std::string path = (root / folder).string();
+    std::string path = PathString(root / folder);
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
     }
@@ -20,10 +22,10 @@ std::string LinkNote(const fs::path& root, const std::vector<std::string>& paths
     std::string note;
     for (const std::string& path : paths) {
         std::error_code error;
-        const fs::path target = fs::read_symlink(path, error);
+        const fs::path target = fs::read_symlink(PathOf(path), error);
         if (!error) {
-            note += "; " + fs::path(path).lexically_relative(root).generic_string() +
-                    " is a link to " + target.string();
+            note += "; " + PathString(PathOf(path).lexically_relative(root)) + " is a link to " +
+                    PathString(target);
         }
     }
     return note;

@@ -38,10 +38,10 @@ int Usage(const std::string& complaint) {
 // checks the whole tree first).
 int Ship(const std::string& root, const std::string& to) {
     std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(to, error))) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(PathOf(to), error))) {
         return Usage("--ship makes its folder, and '" + to + "' exists");
     }
-    Shipment shipment = PlanShipment(root);
+    Shipment shipment = PlanShipment(PathOf(root));
     SortFindings(shipment.findings);
     for (const Finding& finding : shipment.findings) {
         std::cerr << FormatFinding(finding) << '\n';
@@ -52,7 +52,7 @@ int Ship(const std::string& root, const std::string& to) {
                   << ": nothing copied\n";
         return 1;
     }
-    if (const std::string failed = CopyShipment(shipment, to); !failed.empty()) {
+    if (const std::string failed = CopyShipment(shipment, PathOf(to)); !failed.empty()) {
         std::cerr << "vaelmoor-check: " << failed << '\n';
         return 1;
     }
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
         return Usage("--ship goes alone");
     }
     // Like the game, find Assets beside the program by the path it was started with.
-    const std::string root = operands.empty() ? AssetRoot(argc, argv).string() : operands[0];
+    const std::string root = operands.empty() ? PathString(AssetRoot(argc, argv)) : operands[0];
     if (!IsFolder(root)) {
         return Usage("no asset folder at '" + root + "'");
     }
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
         return Ship(root, shipTo);
     }
 
-    const CheckResult result = CheckAssetTree(root);
+    const CheckResult result = CheckAssetTree(PathOf(root));
     if (graph) {
         // The picture of the game, whatever its faults: the findings have their own run.
         std::cout << SceneGraphDot(result.scenes, imageDir);

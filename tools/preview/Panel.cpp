@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "assets/Files.hpp"
 #include "scenes/FixedNames.hpp"
 #include "scenes/Utf8.hpp"
 
@@ -42,7 +43,7 @@ Panel::Panel() {
 }
 
 void Panel::Show(std::vector<Finding> findings, const std::filesystem::path& root) {
-    const std::string base = root.lexically_normal().parent_path().string();
+    const std::string base = PathString(root.lexically_normal().parent_path());
     for (Finding& finding : findings) {
         if (!base.empty() && finding.file.rfind(base + "/", 0) == 0) {
             finding.file = finding.file.substr(base.size() + 1);

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/StoreLookup.hpp"
+#include "assets/Files.hpp"
 #include "tools/preview/EditorFiles.hpp"
 
 namespace fs = std::filesystem;
@@ -40,7 +41,7 @@ PreviewSession::PreviewSession(const fs::path& root, const std::string& sceneId,
     Carry(session_.StartAt(sceneId));
     ++reloads_;
     Report("loaded", update, MillisecondsSince(start));
-    out_ << "watching " << loader_.root().string()
+    out_ << "watching " << PathString(loader_.root())
          << "; F5 reloads everything, F1 lists every finding" << std::endl;
     Check();
     SayTrouble();
@@ -198,7 +199,7 @@ void PreviewSession::Report(const std::string& what, const TreeUpdate& update,
 void PreviewSession::Check() {
     CheckOptions options;
     options.skip = [](const std::string& path) {
-        return IsEditorFile(fs::path(path).filename().string());
+        return IsEditorFile(PathString(PathOf(path).filename()));
     };
     options.cache = &cache_;
     CheckResult result = CheckAssetTree(root_, options);

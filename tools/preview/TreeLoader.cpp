@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "assets/AssetKinds.hpp"
+#include "assets/Files.hpp"
 #include "assets/Loaders.hpp"
 #include "assets/SceneLoader.hpp"
 #include "tools/preview/EditorFiles.hpp"
@@ -35,7 +36,7 @@ std::vector<AssetEntry> EntriesOf(const std::vector<AssetEntry>& entries,
 }
 
 std::string FolderOf(const fs::path& root, const std::string& folder) {
-    std::string path = (root / folder).string();
+    std::string path = PathString(root / folder);
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
     }
@@ -66,7 +67,7 @@ TreeUpdate TreeLoader::Update(AssetStore& store, bool everything,
         const std::string folder = settings_.at(key);
         const WalkedFolder walked = WalkEntries(root_, folder);
         for (const AssetEntry& entry : walked.entries) {
-            if (!IsEditorFile(fs::path(entry.path).filename().string())) {
+            if (!IsEditorFile(PathString(PathOf(entry.path).filename()))) {
                 fresh.entries.push_back(entry);
                 fresh.stamps[entry.path] = StampOfEntry(entry.path);
             }
@@ -171,11 +172,12 @@ TreeUpdate TreeLoader::Update(AssetStore& store, bool everything,
     // Problems of files that are gone go with them.
     for (auto problem = problems_.begin(); problem != problems_.end();) {
         std::error_code error;
-        problem = fs::exists(problem->first, error) ? std::next(problem) : problems_.erase(problem);
+        problem = fs::exists(PathOf(problem->first), error) ? std::next(problem)
+                                                            : problems_.erase(problem);
     }
     update.problems = problems_;
     for (const std::string& path : changedFiles) {
-        update.files.push_back(fs::path(path).lexically_relative(root_).string());
+        update.files.push_back(PathString(PathOf(path).lexically_relative(root_)));
     }
     return update;
 }

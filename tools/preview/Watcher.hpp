@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,7 +16,8 @@ struct ChangeBatch {
     bool rescan = false;          // the kernel dropped events: anything may have changed
 };
 
-// Watches a folder and every folder under it with Linux inotify, folders made later included:
+// Watches a folder and every folder under it with Linux inotify (Windows: ReadDirectoryChangesW,
+// a read per folder too, without the kernel's limit below), folders made later included:
 // files written and closed, created, deleted, moved in and out, their modes changed. Editor
 // files (IsEditorFile) change nothing. Reading costs no CPU until there are events: the owner
 // polls descriptor(), or calls Poll from its frame loop.
@@ -83,5 +85,7 @@ private:
     Clock::time_point lastRetry_;
     ChangeBatch batch_;
     bool pending_ = false;
+    struct Native;  // the system's own handles where a descriptor does not do (Windows)
+    std::unique_ptr<Native> native_;
     Clock::time_point last_;
 };

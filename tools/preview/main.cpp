@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         return Usage("one asset folder at most");
     }
     // Like the game, find Assets beside the program by the path it was started with.
-    const std::string root = operands.empty() ? AssetRoot(argc, argv).string() : operands[0];
+    const std::string root = operands.empty() ? PathString(AssetRoot(argc, argv)) : operands[0];
     if (!IsFolder(root)) {
         return Usage("no asset folder at '" + root + "'");
     }
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     CatchStopSignals();
     UseHugePagesForTextures();
     try {
-        PreviewSession session(root, scene, std::cout, std::cerr, &StopSignalFlag());
+        PreviewSession session(PathOf(root), scene, std::cout, std::cerr, &StopSignalFlag());
         session.Run();
     } catch (const std::exception& error) {
         std::cerr << "vaelmoor-preview: error: " << error.what() << '\n';

@@ -12,8 +12,8 @@
 namespace {
 
 const std::filesystem::path& ExistingFolder(const std::filesystem::path& folder) {
-    if (!IsFolder(folder.string())) {
-        throw std::runtime_error("no asset folder at '" + folder.string() + "'");
+    if (!IsFolder(PathString(folder))) {
+        throw std::runtime_error("no asset folder at '" + PathString(folder) + "'");
     }
     return folder;
 }

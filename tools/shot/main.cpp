@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Display.hpp"
+#include "assets/Files.hpp"
 #include "tools/check/Graph.hpp"
 #include "tools/shot/Shot.hpp"
 
@@ -54,10 +55,10 @@ std::string InnermostMessage(const std::exception& error) {
 }
 
 bool Save(const sf::Image& image, const fs::path& path) {
-    if (image.saveToFile(path.string())) {
+    if (image.saveToFile(PathString(path))) {
         return true;
     }
-    std::cerr << "vaelmoor-shot: cannot write " << path.string() << '\n';
+    std::cerr << "vaelmoor-shot: cannot write " << PathString(path) << '\n';
     return false;
 }
 
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     try {
-        SceneShots shots(operands[0]);
+        SceneShots shots(PathOf(operands[0]));
         const std::vector<std::string> ids =
             allDir.empty() ? std::vector<std::string>{operands[1]} : shots.SceneIds();
         if (allDir.empty() && !shots.HasScene(ids[0])) {
@@ -126,18 +127,18 @@ int main(int argc, char** argv) {
         }
         std::map<AssetId, std::string> names;
         if (!allDir.empty()) {
-            fs::create_directories(allDir);
+            fs::create_directories(PathOf(allDir));
             names = SceneImageNames(ids);
             SayRenamed(names);
         }
         for (const std::string& id : ids) {
             const fs::path out =
-                allDir.empty() ? fs::path(operands[2]) : fs::path(allDir) / names.at(id);
+                allDir.empty() ? PathOf(operands[2]) : PathOf(allDir) / PathOf(names.at(id));
             try {
                 if (!Save(shots.Draw(id, mouse), out)) {
                     status = 1;
                 } else if (!allDir.empty()) {
-                    std::cout << out.string() << '\n';
+                    std::cout << PathString(out) << '\n';
                 }
             } catch (const std::exception& error) {
                 // The game would stop here too; the other scenes can still be drawn.

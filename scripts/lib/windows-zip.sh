@@ -1,0 +1,61 @@
+# The Windows packages of scripts/package: NAME-VERSION-windows-x64.zip, the game (unzip anywhere,
+# double-click NAME/NAME.exe), and NAME-VERSION-author-tools-windows-x64.zip, the checker, the
+# shot maker and the preview. Sourced after common.sh and windows.sh.
+# shellcheck shell=bash
+
+# The licences of what the Windows programs carry: SFML's own (which names the others), and
+# Debian's copyright files of the same libraries, whose full texts they hold.
+windows_licences() { # DIR
+    mkdir -p "$1"
+    cp "$windows_sfml_dir/license.md" "$1/SFML.txt"
+    local pair
+    for pair in OpenAL-Soft:libopenal1 FreeType:libfreetype6 Ogg:libogg0 Vorbis:libvorbis0a \
+        FLAC:libflac12; do
+        cp "/usr/share/doc/${pair#*:}/copyright" "$1/${pair%%:*}.txt"
+    done
+}
+
+# The version the Linux build's packages carry.
+windows_version() { # LINUX_BUILD
+    sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$1/CPackConfig.cmake"
+}
+
+# windows_zips NAME VERSION ASSETS_DIR OUT_DIR LINUX_BUILD_DIR [ICON_FROM]: builds the programs
+# for Windows, the game's with NAME's icon (drawn as the Linux packages' is), and writes both
+# zips to OUT_DIR, printing their paths. The tree is copied as the checker ships it.
+windows_zips() {
+    local name=$1 version=$2 assets=$3 out_dir=$4 linux_build=$5 icon_from=${6:-}
+    ensure_packages "${windows_packages[@]}" imagemagick
+    local icon_dir=$windows_build_dir/icon
+    mkdir -p "$icon_dir"
+    "$linux_build/tools/vaelmoor-make-assets" --icon "$icon_dir/$name.png" ${icon_from:+"$icon_from"} &&
+        convert "$icon_dir/$name.png" -define icon:auto-resize=256,48,32,16 "$icon_dir/$name.ico" ||
+        return
+    local windows_cmake_options=("${windows_cmake_options[@]}" -DVAELMOOR_WINDOWS_ICON="$icon_dir/$name.ico")
+    windows_build OFF "${windows_programs[@]}" >/dev/null || return
+
+    local stage
+    stage=$(mktemp -d)
+    local game=$stage/game/$name tools=$stage/tools/$name-author-tools
+    mkdir -p "$game" "$tools"
+    "$linux_build/vaelmoor-check" --ship "$game/Assets" "$assets" >&2 || { rm -rf "$stage"; return 1; }
+    x86_64-w64-mingw32-strip -o "$game/$name.exe" "$windows_build_dir/vaelmoor.exe"
+    local program
+    for program in vaelmoor-check vaelmoor-shot vaelmoor-preview; do
+        x86_64-w64-mingw32-strip -o "$tools/$program.exe" "$windows_build_dir/$program.exe"
+    done
+    local folder
+    for folder in "$game" "$tools"; do
+        cp "$windows_sfml_dir/bin/openal32.dll" "$folder/"
+        windows_licences "$folder/Licenses"
+        cp "$project_dir/LICENSE" "$folder/Licenses/Vaelmoor.txt"
+    done
+    local game_zip=$out_dir/$name-$version-windows-x64.zip
+    local tools_zip=$out_dir/$name-$version-author-tools-windows-x64.zip
+    rm -f "$game_zip" "$tools_zip"
+    (cd "$stage/game" && zip -qrX "$game_zip" "$name") &&
+        (cd "$stage/tools" && zip -qrX "$tools_zip" "$name-author-tools") || { rm -rf "$stage"; return 1; }
+    rm -rf "$stage"
+    echo "$game_zip"
+    echo "$tools_zip"
+}
