@@ -32,8 +32,8 @@
 #include <vector>
 
 #include "app/Display.hpp"
-#include "app/HugePageHeap.hpp"
 #include "app/GameWindow.hpp"
+#include "app/HugePageHeap.hpp"
 #include "app/LoadingScreen.hpp"
 #include "app/MusicPlayer.hpp"
 #include "app/Renderer.hpp"
