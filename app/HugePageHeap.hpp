@@ -7,7 +7,9 @@
 // loading thread's allocations, the GL driver's texture storage among them, come from) has grown
 // past what a small game needs, the heap grows in long steps, and Advise() asks the kernel for
 // huge pages over what it grew by into memory the process never had: a fault per 2 MB. Only a
-// hint: where the kernel has no huge pages for the asking, nothing changes. Scopes nest.
+// hint: where the kernel has no huge pages for the asking, nothing changes. A thread of the
+// policy's own then touches those pages (the kernel's fault and clearing) ahead of the loading
+// thread, which finds them ready; it ends with the outermost scope. Scopes nest.
 // The policy is the platform's: HugePageHeapLinux.cpp on Linux with glibc; a system without one
 // builds HugePageHeapNone.cpp, which does nothing.
 class HugePageHeap {

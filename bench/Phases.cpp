@@ -33,6 +33,7 @@
 
 #include "app/Display.hpp"
 #include "app/GameWindow.hpp"
+#include "app/HugePageHeap.hpp"
 #include "app/LoadingScreen.hpp"
 #include "app/MusicPlayer.hpp"
 #include "app/Renderer.hpp"
@@ -122,6 +123,7 @@ private:
 [[noreturn]] void RunGame(const fs::path& root, PhaseClock& clock) {
     Settings settings = DefaultSettings();
     settings["ExecLocation"] = (root / "x").string();
+    UseHugePagesForTextures();  // as main does
     if (const std::string why = WhyNoDisplay(); !why.empty()) {
         throw std::runtime_error(why);
     }

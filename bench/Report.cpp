@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -331,13 +332,27 @@ int main(int argc, char** argv) {
                                Median(floor), 1.0, details});
         }
 
-        for (const auto& [name, target] : targets) {
-            const auto named = std::find_if(figures.begin(), figures.end(),
+        const auto named = [&](const std::string& name) {
+            const auto found = std::find_if(figures.begin(), figures.end(),
                                             [&](const Figure& f) { return f.name == name; });
-            if (named == figures.end()) {
+            return found == figures.end() ? nullptr : &*found;
+        };
+        for (const auto& [name, target] : targets) {
+            Figure* figure = named(name);
+            if (figure == nullptr) {
                 throw std::runtime_error("--target names no figure: " + name);
             }
-            named->target = target;
+            figure->target = target;
+        }
+        // The mixed pack is made to start as real content does: their ratios should agree.
+        const Figure* mixedStart = named("First frame: mixed pack");
+        const Figure* realStart = named("First frame: real content");
+        if (mixedStart != nullptr && realStart != nullptr) {
+            const double apart = std::abs(realStart->Ratio() - mixedStart->Ratio());
+            notes.push_back("first frame: real content at " + Format(realStart->Ratio(), 3) +
+                            ", the mixed pack at " + Format(mixedStart->Ratio(), 3) + ", " +
+                            Format(apart, 3) +
+                            " apart (target: within 0.05): " + (apart <= 0.05 ? "PASS" : "FAIL"));
         }
         std::cout << "| figure | measure | game | floor | ratio | target | result |\n"
                      "|---|---|--:|--:|--:|--:|---|\n";

@@ -22,6 +22,7 @@
 
 #include "app/Application.hpp"
 #include "app/Display.hpp"
+#include "app/HugePageHeap.hpp"
 #include "bench/Child.hpp"
 #include "bench/Floor.hpp"
 
@@ -49,6 +50,7 @@ long PeakKb() {
 [[noreturn]] void RunGame(const fs::path& root) {
     Settings settings = DefaultSettings();
     settings["ExecLocation"] = (root / "x").string();
+    UseHugePagesForTextures();  // as main does
     if (const std::string why = WhyNoDisplay(); !why.empty()) {
         throw std::runtime_error(why);
     }
