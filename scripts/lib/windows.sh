@@ -62,6 +62,10 @@ windows_tests() { # LINUX_BUILD [REFERENCE_GAME]
                 "$linux_build/vaelmoor-check" $reference || status=$?
         rm -rf "$zips"
     fi
+    if [ "$status" -eq 0 ]; then
+        bash "$project_dir/tests/windows/metadata_zip.sh" "$linux_build" \
+            "$project_dir/Assets/Fonts/Roboto-Regular.ttf" || status=$?
+    fi
     stop_wine
     return "$status"
 }
