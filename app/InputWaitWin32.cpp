@@ -60,9 +60,8 @@ bool InputWait::SleepUntilInput(sf::Time timeout) {
     }
     // Ends at once on a message that came in since the queue was last looked at (SFML's reading
     // of its events, or SleepThroughInput), whatever the timeout.
-    const bool woken =
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, Milliseconds(timeout), kInputMask) ==
-        WAIT_OBJECT_0;
+    const bool woken = MsgWaitForMultipleObjects(0, nullptr, FALSE, Milliseconds(timeout),
+                                                 kInputMask) == WAIT_OBJECT_0;
     connection_->LookForExposure();
     return woken;
 }
