@@ -53,7 +53,7 @@ struct Noise {
 };
 
 // One PNG, written here so that every form and every fault can be made.
-struct Spec {
+struct PngForm {
     std::string name;
     std::uint32_t width = 16, height = 9;
     unsigned depth = 8, color = 6;  // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
@@ -73,7 +73,7 @@ unsigned Channels(unsigned color) {
 }
 
 // The filtered rows of the pixels of one pass of width x height.
-Bytes Rows(const Spec& s, std::uint32_t width, std::uint32_t height, Noise& noise, int& filter) {
+Bytes Rows(const PngForm& s, std::uint32_t width, std::uint32_t height, Noise& noise, int& filter) {
     const std::size_t bits = std::size_t{Channels(s.color)} * s.depth;
     const std::size_t rowBytes = (bits * width + 7) / 8;
     const std::size_t step = std::max<std::size_t>(1, bits / 8);
@@ -139,7 +139,7 @@ Bytes Deflate(const Bytes& raw, bool headerless, int level = 6) {
     return out;
 }
 
-Bytes RawData(const Spec& s) {
+Bytes RawData(const PngForm& s) {
     Noise noise{0x9E3779B9u ^ s.width * 131u ^ s.height * 7u ^ s.color ^ s.depth << 4};
     int filter = 0;
     Bytes raw;
@@ -159,7 +159,7 @@ Bytes RawData(const Spec& s) {
     return raw + Bytes(s.extra, '\0');
 }
 
-Bytes Png(const Spec& s, const Bytes& data) {
+Bytes Png(const PngForm& s, const Bytes& data) {
     Bytes png = "\x89PNG\r\n\x1A\n";
     if (s.headerless) {
         png += Chunk("CgBI", Bytes("\x50\x00\x20\x06", 4), !s.badCrcs);
@@ -190,7 +190,7 @@ Bytes Png(const Spec& s, const Bytes& data) {
     return png + Chunk("IEND", "", !s.badCrcs);
 }
 
-Bytes Png(const Spec& s) {
+Bytes Png(const PngForm& s) {
     return Png(s, Deflate(RawData(s), s.headerless));
 }
 
@@ -238,8 +238,8 @@ protected:
     int count_ = 0;
 };
 
-std::vector<Spec> EveryForm() {
-    std::vector<Spec> specs;
+std::vector<PngForm> EveryForm() {
+    std::vector<PngForm> specs;
     const struct {
         unsigned color;
         std::vector<unsigned> depths;
@@ -250,7 +250,7 @@ std::vector<Spec> EveryForm() {
             for (bool interlaced : {false, true}) {
                 // Sizes that leave Adam7 passes empty, rows of part bytes, and more.
                 for (const auto& [w, h] : {std::pair{1u, 1u}, {3u, 5u}, {37u, 23u}}) {
-                    Spec s;
+                    PngForm s;
                     s.name = "colour " + std::to_string(form.color) + ", " + std::to_string(depth) +
                              " bits, " + std::to_string(w) + " x " + std::to_string(h) +
                              (interlaced ? ", interlaced" : "");
@@ -273,9 +273,9 @@ std::vector<Spec> EveryForm() {
 }  // namespace
 
 TEST_F(PngDecoderTest, EveryFormDecodesToSfmlsPixels) {
-    std::vector<Spec> specs = EveryForm();
+    std::vector<PngForm> specs = EveryForm();
     auto add = [&specs](const std::string& name, auto change) {
-        Spec s;
+        PngForm s;
         s.name = name;
         s.width = 29;
         s.height = 17;
@@ -284,8 +284,8 @@ TEST_F(PngDecoderTest, EveryFormDecodesToSfmlsPixels) {
     };
     for (int filter = 0; filter < 5; ++filter) {
         add("RGBA, every row filter " + std::to_string(filter),
-            [filter](Spec& s) { s.filter = filter; });
-        add("RGB 16 bits, every row filter " + std::to_string(filter), [filter](Spec& s) {
+            [filter](PngForm& s) { s.filter = filter; });
+        add("RGB 16 bits, every row filter " + std::to_string(filter), [filter](PngForm& s) {
             s.color = 2;
             s.depth = 16;
             s.filter = filter;
@@ -294,60 +294,60 @@ TEST_F(PngDecoderTest, EveryFormDecodesToSfmlsPixels) {
     // A transparent colour: grey at each depth (its key scaled as the samples are, and one out
     // of range), RGB at 8 and 16 bits (the key's high byte ignored at 8).
     for (unsigned depth : {1u, 2u, 4u, 8u, 16u}) {
-        add("grey, " + std::to_string(depth) + " bits, a transparent grey", [depth](Spec& s) {
+        add("grey, " + std::to_string(depth) + " bits, a transparent grey", [depth](PngForm& s) {
             s.color = 0;
             s.depth = depth;
             s.transparency = Bytes(1, '\0') + static_cast<char>(depth == 16 ? 0 : 1);
         });
     }
-    add("grey, 2 bits, a transparent grey out of range", [](Spec& s) {
+    add("grey, 2 bits, a transparent grey out of range", [](PngForm& s) {
         s.color = 0;
         s.depth = 2;
         s.transparency = Bytes("\x00\x07", 2);
     });
-    add("RGB, a transparent colour with a high byte", [](Spec& s) {
+    add("RGB, a transparent colour with a high byte", [](PngForm& s) {
         s.color = 2;
         s.transparency = Bytes("\x01\x00\x00\x00\x00\x00", 6);
     });
-    add("RGB, 16 bits, a transparent colour", [](Spec& s) {
+    add("RGB, 16 bits, a transparent colour", [](PngForm& s) {
         s.color = 2;
         s.depth = 16;
         s.transparency = Bytes(6, '\0');
     });
-    add("palette, alpha for some colours", [](Spec& s) {
+    add("palette, alpha for some colours", [](PngForm& s) {
         s.color = 3;
         s.paletteSize = 100;
         s.transparency = Bytes("\x00\x40\x80\xC0\xFF\x10", 6);
     });
-    add("palette of 4 bits, one colour of alpha", [](Spec& s) {
+    add("palette of 4 bits, one colour of alpha", [](PngForm& s) {
         s.color = 3;
         s.depth = 4;
         s.paletteSize = 16;
         s.transparency = Bytes(1, '\0');
     });
-    add("data in chunks of 7 bytes", [](Spec& s) { s.idatSize = 7; });
-    add("data in chunks of 1 byte, interlaced", [](Spec& s) {
+    add("data in chunks of 7 bytes", [](PngForm& s) { s.idatSize = 7; });
+    add("data in chunks of 1 byte, interlaced", [](PngForm& s) {
         s.idatSize = 1;
         s.interlaced = true;
     });
-    add("every checksum wrong", [](Spec& s) { s.badCrcs = true; });
-    add("a text chunk among the data chunks", [](Spec& s) {
+    add("every checksum wrong", [](PngForm& s) { s.badCrcs = true; });
+    add("a text chunk among the data chunks", [](PngForm& s) {
         s.ancillary = true;
         s.idatSize = 50;
     });
-    add("Apple's CgBI, raw deflate", [](Spec& s) { s.headerless = true; });
+    add("Apple's CgBI, raw deflate", [](PngForm& s) { s.headerless = true; });
     // Some encoders pad the data; the decoder drops what follows the pixels.
-    add("a row's worth of zeros after the pixels", [](Spec& s) { s.extra = 29 * 4 + 1; });
-    add("64 KiB of zeros after the pixels, interlaced", [](Spec& s) {
+    add("a row's worth of zeros after the pixels", [](PngForm& s) { s.extra = 29 * 4 + 1; });
+    add("64 KiB of zeros after the pixels, interlaced", [](PngForm& s) {
         s.extra = 64 << 10;
         s.interlaced = true;
     });
-    add("large, interlaced", [](Spec& s) {
+    add("large, interlaced", [](PngForm& s) {
         s.width = 1031;
         s.height = 517;
         s.interlaced = true;
     });
-    for (const Spec& spec : specs) {
+    for (const PngForm& spec : specs) {
         SCOPED_TRACE(spec.name);
         const Bytes png = Png(spec);
         EXPECT_EQ(DecodePng(png).outcome, PngDecode::Outcome::kDecoded) << "not left to SFML";
@@ -367,7 +367,7 @@ TEST_F(PngDecoderTest, EveryFormDecodesToSfmlsPixels) {
 
 // Files SFML fails on fail alike, with SFML's own words: left to it where it fails as cheaply.
 TEST_F(PngDecoderTest, WhatSfmlRefusesFailsInItsOwnWords) {
-    Spec good;
+    PngForm good;
     good.width = 20;
     good.height = 10;
     const Bytes png = Png(good);
@@ -384,7 +384,7 @@ TEST_F(PngDecoderTest, WhatSfmlRefusesFailsInItsOwnWords) {
         {"a second header", header + png.substr(8)},
         {"palette without a PLTE",
          [] {
-             Spec s;
+             PngForm s;
              s.color = 3;
              s.paletteSize = 0;
              s.depth = 8;
@@ -396,7 +396,7 @@ TEST_F(PngDecoderTest, WhatSfmlRefusesFailsInItsOwnWords) {
          header + Chunk("IDAT", "\x78\x00" + Bytes(50, '\0')) + Chunk("IEND", "")},
         {"fewer rows than the header claims",
          [] {
-             Spec s;
+             PngForm s;
              s.width = 20;
              s.height = 10;
              Bytes raw = RawData(s);
@@ -405,7 +405,7 @@ TEST_F(PngDecoderTest, WhatSfmlRefusesFailsInItsOwnWords) {
          }()},
         {"a filter the format has not",
          [] {
-             Spec s;
+             PngForm s;
              s.width = 20;
              s.height = 10;
              Bytes raw = RawData(s);
@@ -427,14 +427,14 @@ TEST_F(PngDecoderTest, WhatSfmlRefusesFailsInItsOwnWords) {
 
 // Refused in words of their own, before SFML's decoder is handed what could cost it without end.
 TEST_F(PngDecoderTest, DataPastItsPixelsOrBrokenIsRefusedAtTheCostOfTheHeader) {
-    Spec one;
+    PngForm one;
     one.width = 1;
     one.height = 1;
     // 5 bytes of pixels, then 64 MiB of zeros in a file of 280 KB.
     Bytes zeros = RawData(one);
     zeros.resize(64u << 20, '\0');
     const Bytes bomb = Png(one, Deflate(zeros, false, Z_BEST_SPEED));
-    Spec wide;
+    PngForm wide;
     wide.width = 1000;
     wide.height = 100;
     const Bytes raw = RawData(wide);
@@ -455,7 +455,7 @@ TEST_F(PngDecoderTest, DataPastItsPixelsOrBrokenIsRefusedAtTheCostOfTheHeader) {
         deflateEnd(&z);
         corrupt = out + Bytes("\x00\x05\x00\x05\x00", 5) + Bytes(raw.size(), '\0');
     }
-    Spec badDepth;
+    PngForm badDepth;
     badDepth.color = 2;
     badDepth.depth = 4;
     const struct {
@@ -468,7 +468,7 @@ TEST_F(PngDecoderTest, DataPastItsPixelsOrBrokenIsRefusedAtTheCostOfTheHeader) {
          "inflates to more than 65541"},
         {"Apple's CgBI, inflating to 64 MiB",
          [&zeros] {
-             Spec apple;
+             PngForm apple;
              apple.width = 1;
              apple.height = 1;
              apple.headerless = true;

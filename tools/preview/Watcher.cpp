@@ -18,3 +18,14 @@ std::optional<ChangeBatch> TreeWatcher::TakeSettled(Clock::time_point now) {
     pending_ = false;
     return settled;
 }
+
+void TreeWatcher::WatchSubfolders(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code kind;
+        if (it->is_directory(kind) && !it->is_symlink(kind)) {
+            WatchTree(it->path());
+        }
+    }
+}

@@ -69,6 +69,9 @@ private:
     // Watches folder and every folder under it; those the kernel refuses for want of watches go
     // to refused_. Returns whether folder itself is watched.
     bool WatchTree(const std::filesystem::path& folder);
+    // WatchTree on each folder in FOLDER; links to folders are not followed, as the game's walk
+    // does not enter them. Shared by the platforms' WatchTree.
+    void WatchSubfolders(const std::filesystem::path& folder);
     void WatchParent();
     void ForgetTree();
     // Watches the root again if it is there; returns whether it is back.

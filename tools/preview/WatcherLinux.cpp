@@ -66,13 +66,7 @@ bool TreeWatcher::WatchTree(const fs::path& folder) {
     }
     refused_.erase(folder);
     folders_[wd] = folder;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code kind;
-        if (it->is_directory(kind) && !it->is_symlink(kind)) {
-            WatchTree(it->path());
-        }
-    }
+    WatchSubfolders(folder);
     return true;
 }
 

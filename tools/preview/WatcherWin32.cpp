@@ -165,14 +165,7 @@ bool TreeWatcher::WatchTree(const fs::path& folder) {
         native_->folders.erase(folder);
         return false;  // gone already, or not a folder: its own change says so
     }
-    // Links to folders are not followed, as the game's walk does not enter them.
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code kind;
-        if (it->is_directory(kind) && !it->is_symlink(kind)) {
-            WatchTree(it->path());
-        }
-    }
+    WatchSubfolders(folder);
     return true;
 }
 
