@@ -41,6 +41,7 @@ scene c83232 >"$assets/Scenes/main_menu.json"
 export ALSOFT_DRIVERS=null
 "$preview" "$assets" >"$work/out.txt" 2>"$work/err.txt" &
 game_pid=$!
+started=$(date +%s.%N)
 place_game_window "$game_pid" >/dev/null || fail "no preview window"
 
 pixel() { # x y -> "#RRGGBB" of the screen
@@ -125,6 +126,9 @@ done
 [ "$(pixel 640 60)" != "#3232C8" ] || fail "F1 showed no list"
 xdotool key F1
 expect_pixel "F1 again hides the list" 640 60 "#3232C8"
+# The track must have played past 2 s by the last reload, however fast the steps above ran.
+sleep "$(awk -v started="$started" -v now="$(date +%s.%N)" \
+    'BEGIN { left = started + 2.5 - now; print (left > 0 ? left : 0) }')"
 xdotool key F5
 wait_reload "F5"
 tail -n 1 "$work/out.txt" | awk '/^reloaded/ && $2 >= 9 { found = 1 } END { exit !found }' ||
