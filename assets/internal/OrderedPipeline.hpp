@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +32,7 @@ void RunOrdered(std::size_t count, unsigned workers, std::uint64_t budget,
                 const std::function<void(std::size_t, Result&, const Admit&)>& produce,
                 const std::function<void(std::size_t, Result&)>& consume);
 
-// How many decoding threads to use beside the calling thread.
+// How many decoding threads to use beside the calling thread (see the .cpp for why no more).
 unsigned DecodeThreads();
 
 template <typename Result>
@@ -40,10 +41,19 @@ void RunOrdered(std::size_t count, unsigned workers, std::uint64_t budget,
                 const std::function<void(std::size_t, Result&)>& consume) {
     std::mutex mutex;
     std::condition_variable ready;  // the calling thread's: the next item to consume is done
-    std::condition_variable room;   // workers': the budget has room, or their item is next
-    std::size_t next = 0;           // the next item a worker takes
-    std::size_t consumed = 0;       // items the calling thread has finished
-    std::uint64_t held = 0;         // bytes admitted for items not yet consumed
+    // A worker held by its admission, with what it waits for. Each consumption wakes only those
+    // it lets through: waking every waiting worker for each of thousands of small items costs
+    // the calling thread more than its own work once there are a dozen workers (a futex wake
+    // each, an interrupt to another core in a virtual machine).
+    struct Waiter {
+        std::size_t item;
+        std::uint64_t bytes;
+        std::condition_variable room;  // the budget has room, or its item is next
+    };
+    std::vector<Waiter*> waiting;
+    std::size_t next = 0;      // the next item a worker takes
+    std::size_t consumed = 0;  // items the calling thread has finished
+    std::uint64_t held = 0;    // bytes admitted for items not yet consumed
     bool stop = false;
     // Made and destroyed in place: SFML's resources have no move, and copying an empty one over
     // a full one keeps the full one's memory.
@@ -59,7 +69,15 @@ void RunOrdered(std::size_t count, unsigned workers, std::uint64_t budget,
             lock.unlock();
             const Admit admit = [&, item](std::uint64_t bytes) {
                 std::unique_lock<std::mutex> wait(mutex);
-                room.wait(wait, [&] { return stop || item == consumed || held + bytes <= budget; });
+                const auto admitted_now = [&] {
+                    return stop || item == consumed || held + bytes <= budget;
+                };
+                if (!admitted_now()) {
+                    Waiter waiter{item, bytes, {}};
+                    waiting.push_back(&waiter);
+                    waiter.room.wait(wait, admitted_now);
+                    waiting.erase(std::find(waiting.begin(), waiting.end(), &waiter));
+                }
                 if (stop) {
                     throw PipelineStopped();
                 }
@@ -86,8 +104,10 @@ void RunOrdered(std::size_t count, unsigned workers, std::uint64_t budget,
         {
             std::lock_guard<std::mutex> lock(mutex);
             stop = true;
+            for (Waiter* waiter : waiting) {
+                waiter->room.notify_one();
+            }
         }
-        room.notify_all();
         for (std::thread& thread : threads) {
             thread.join();
         }
@@ -113,8 +133,12 @@ void RunOrdered(std::size_t count, unsigned workers, std::uint64_t budget,
                 std::lock_guard<std::mutex> lock(mutex);
                 consumed = item + 1;
                 held -= admitted[item];
+                for (Waiter* waiter : waiting) {
+                    if (waiter->item == consumed || held + waiter->bytes <= budget) {
+                        waiter->room.notify_one();
+                    }
+                }
             }
-            room.notify_all();
         }
     } catch (...) {
         finish();

@@ -60,40 +60,45 @@ TEST(RunOrdered, LaterItemsFinishBeforeAnEarlierOneAndAreConsumedInOrder) {
 
 // Items admitted and not yet consumed never hold more than the budget together, except the one
 // the calling thread consumes next, which goes through even when larger than the whole budget.
-// The calling thread is slow here, so the workers really run into the budget.
+// The calling thread is slow here, so the workers really run into the budget; with more workers
+// than items, most of them wait at once, each to be let through by the consumption it needs.
 TEST(RunOrdered, AdmittedBytesStayWithinTheBudgetButTheNextItemAlwaysGoesThrough) {
     constexpr std::uint64_t kBudget = 1000;
     const std::vector<std::uint64_t> sizes = {300, 5000, 100, 100, 700, 200, 200, 200, 200,  2500,
                                               10,  10,   10,  600, 600, 600, 1,   999, 1000, 3};
-    std::mutex mutex;
-    std::uint64_t held = 0;
-    std::vector<char> holding(sizes.size(), 0);
-    std::size_t nextToConsume = 0;
-    std::size_t overBudget = 0;
-    bool othersOverBudget = false;
-    RunOrdered<std::uint64_t>(
-        sizes.size(), 3, kBudget,
-        [&](std::size_t item, std::uint64_t& result, const Admit& admit) {
-            admit(sizes[item]);
-            std::lock_guard<std::mutex> lock(mutex);
-            held += sizes[item];
-            holding[item] = 1;
-            const std::uint64_t next =
-                nextToConsume < sizes.size() && holding[nextToConsume] ? sizes[nextToConsume] : 0;
-            overBudget += held > kBudget ? 1 : 0;
-            othersOverBudget = othersOverBudget || held - next > kBudget;
-            result = sizes[item];
-        },
-        [&](std::size_t item, std::uint64_t& result) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            std::lock_guard<std::mutex> lock(mutex);
-            held -= result;
-            holding[item] = 0;
-            nextToConsume = item + 1;
-        });
-    EXPECT_FALSE(othersOverBudget);
-    EXPECT_GE(overBudget, 2u);  // 5000 and 2500 went through
-    EXPECT_EQ(held, 0u);
+    for (const unsigned workers : {3u, 24u}) {
+        SCOPED_TRACE(workers);
+        std::mutex mutex;
+        std::uint64_t held = 0;
+        std::vector<char> holding(sizes.size(), 0);
+        std::size_t nextToConsume = 0;
+        std::size_t overBudget = 0;
+        bool othersOverBudget = false;
+        RunOrdered<std::uint64_t>(
+            sizes.size(), workers, kBudget,
+            [&](std::size_t item, std::uint64_t& result, const Admit& admit) {
+                admit(sizes[item]);
+                std::lock_guard<std::mutex> lock(mutex);
+                held += sizes[item];
+                holding[item] = 1;
+                const std::uint64_t next = nextToConsume < sizes.size() && holding[nextToConsume]
+                                               ? sizes[nextToConsume]
+                                               : 0;
+                overBudget += held > kBudget ? 1 : 0;
+                othersOverBudget = othersOverBudget || held - next > kBudget;
+                result = sizes[item];
+            },
+            [&](std::size_t item, std::uint64_t& result) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                std::lock_guard<std::mutex> lock(mutex);
+                held -= result;
+                holding[item] = 0;
+                nextToConsume = item + 1;
+            });
+        EXPECT_FALSE(othersOverBudget);
+        EXPECT_GE(overBudget, 2u);  // 5000 and 2500 went through
+        EXPECT_EQ(held, 0u);
+    }
 }
 
 // A failing producer's exception reaches the calling thread at that item, after every earlier
