@@ -10,6 +10,7 @@ std::unique_ptr<HugePageHeap> loading;
 }  // namespace
 
 void UseHugePagesForTextures() {
+    HugePageHeap::ShareMainHeap();
     TextureLoadHooks hooks;
     hooks.begin = [] { loading = std::make_unique<HugePageHeap>(); };
     hooks.afterTexture = &HugePageHeap::Advise;

@@ -23,8 +23,17 @@ public:
     // memory since the last call; nothing otherwise. Cheap when the heap has not grown: call it
     // on the loading thread after each allocation of note.
     static void Advise();
+
+    // Makes every thread that allocates from now on take its memory from the main heap, not from
+    // a heap of its own: what the decoding workers free is then what the textures made next on
+    // the loading thread reuse, where each worker's own heap kept the last images it decoded
+    // (measured on 15 cores, four workers: the bundled game's peak 159.5 against 149.8 MB, the
+    // mixed pack's 1059 against 1009 MB, against a serial floor's 144 and 1006 MB; the start
+    // no slower). Call before starting other threads.
+    static void ShareMainHeap();
 };
 
 // Makes every texture load of the process (the asset loaders' TextureLoadHooks) run inside a
-// HugePageHeap, advised after each texture is made. Call once, before loading.
+// HugePageHeap, advised after each texture is made, with the main heap shared by every thread
+// (ShareMainHeap). Call once, before loading.
 void UseHugePagesForTextures();

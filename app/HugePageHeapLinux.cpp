@@ -172,3 +172,9 @@ void HugePageHeap::Advise() {
         freshFrom = end;
     }
 }
+
+void HugePageHeap::ShareMainHeap() {
+    // Threads still contend for it only when they allocate at once: the workers' decoding
+    // allocates an image's buffers at a time, the frame loop nothing.
+    mallopt(M_ARENA_MAX, 1);
+}

@@ -4,3 +4,4 @@
 HugePageHeap::HugePageHeap() = default;
 HugePageHeap::~HugePageHeap() = default;
 void HugePageHeap::Advise() {}
+void HugePageHeap::ShareMainHeap() {}
