@@ -26,6 +26,10 @@ constexpr const char* kWholeRun =
 // this exit code.
 constexpr DWORD kTerminated = 99;
 
+// The time a game takes to end once it closes. Wine on an X server without a window manager
+// waits 2 s for a closed window to be withdrawn.
+constexpr auto kClosing = 5s;
+
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -183,6 +187,55 @@ std::vector<LRESULT> SendToEach(const std::vector<HWND>& windows, UINT message, 
         answers.push_back(static_cast<LRESULT>(answer));
     }
     return answers;
+}
+
+// A console of the test's own, which the game, a GUI program started from it, takes on (as from
+// a Command Prompt); the test itself takes the console's events and carries on. Whether there is
+// one, with the system's error if not.
+std::string OwnConsole() {
+    FreeConsole();  // Wine's stand-in for a console, where there is no terminal, takes no events
+    if (!AllocConsole()) {
+        return "no console (error " + std::to_string(GetLastError()) + ")";
+    }
+    SetConsoleCtrlHandler([](DWORD) -> BOOL { return TRUE; }, TRUE);
+    return {};
+}
+
+// Whether the console can send event to a process group, with the system's error if not: the
+// test's own group takes it first.
+std::string ConsoleSends(DWORD event) {
+    if (!GenerateConsoleCtrlEvent(event, 0)) {
+        return "the console sends no event " + std::to_string(event) + " (error " +
+               std::to_string(GetLastError()) + ")";
+    }
+    std::this_thread::sleep_for(200ms);
+    return {};
+}
+
+TEST(GameStop, CtrlCInTheConsoleItWasStartedFromEndsTheRunAsACloseDoes) {
+    ASSERT_EQ(OwnConsole(), "");
+    ASSERT_EQ(ConsoleSends(CTRL_C_EVENT), "");
+    Game game;
+    ASSERT_TRUE(game.Started()) << "error " << GetLastError();
+    ASSERT_TRUE(game.WaitForTheMainLoop(60s)) << game.Output() << game.Errors();
+    ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) << "error " << GetLastError();
+    EXPECT_EQ(game.EndWithin(kClosing), 0u) << "still running after Ctrl+C";
+    EXPECT_EQ(game.Output(), kWholeRun) << game.Errors();
+}
+
+// Started in a process group of its own, Ctrl+Break is what reaches it alone.
+TEST(GameStop, CtrlBreakToItsProcessGroupEndsTheRunAsACloseDoes) {
+    ASSERT_EQ(OwnConsole(), "");
+    if (const std::string why = ConsoleSends(CTRL_BREAK_EVENT); !why.empty()) {
+        GTEST_SKIP() << why;  // Wine 8 sends Ctrl+C alone
+    }
+    Game game(CREATE_NEW_PROCESS_GROUP);
+    ASSERT_TRUE(game.Started()) << "error " << GetLastError();
+    ASSERT_TRUE(game.WaitForTheMainLoop(60s)) << game.Output() << game.Errors();
+    ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, game.Id()))
+        << "error " << GetLastError();
+    EXPECT_EQ(game.EndWithin(kClosing), 0u) << "still running after Ctrl+Break";
+    EXPECT_EQ(game.Output(), kWholeRun) << game.Errors();
 }
 
 TEST(GameStop, TheSessionEndingEndsTheRunAsACloseDoes) {
