@@ -36,8 +36,11 @@ use_wine() {
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     mkdir -p "$WINEPREFIX"
-    wineserver -p 2>/dev/null || true  # one may run already
-    wineboot -i >/dev/null 2>&1 || true
+    # Once per server: again, it starts the prefix's services a second time beside the first,
+    # and the game's window then fails at its end now and then (an X error unmapping it).
+    if wineserver -p 2>/dev/null; then
+        wineboot -i >/dev/null 2>&1 || true
+    fi
 }
 stop_wine() {
     wineserver -k 2>/dev/null || true
