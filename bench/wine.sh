@@ -2,9 +2,9 @@
 # The Windows build under Wine against a Linux build, both seen from outside as a player sees them
 # (vaelmoor-bench-window): start to the main menu's first frame, CPU at rest (the Wine server's
 # share included), peak memory. Runs alternate, after one start of each to warm the caches; one
-# Wine server for all, started here: the first window after a server starts waits seconds for
-# Wine's desktop (its shell asks for a service that does not answer), and a server left from
-# earlier has been seen to keep every start waiting ten. Needs a display; OpenAL's driver is the
+# Wine server and desktop for all, started here on the caller's display (use_wine): the first
+# window after a server starts waits seconds for Wine's desktop, and a desktop left from another
+# display or ended keeps every start waiting ten. Needs a display; OpenAL's driver is the
 # caller's.
 # Usage: wine.sh METER WINDOWS_GAME LINUX_GAME RUNS > OUT.jsonl
 # Prints a JSON object a run, the meter's with "role": "wine" or "linux".
