@@ -3,9 +3,8 @@
 # (vaelmoor-bench-window): start to the main menu's first frame, CPU at rest (the Wine server's
 # share included), peak memory. Runs alternate, after one start of each to warm the caches; one
 # Wine server and desktop for all, started here on the caller's display (use_wine): the first
-# window after a server starts waits seconds for Wine's desktop, and a desktop left from another
-# display or ended keeps every start waiting ten. Needs a display; OpenAL's driver is the
-# caller's.
+# window after a server starts waits seconds for Wine's desktop, and a desktop that has ended
+# keeps every start waiting ten. Needs a display; OpenAL's driver is the caller's.
 # Usage: wine.sh METER WINDOWS_GAME LINUX_GAME RUNS > OUT.jsonl
 # Prints a JSON object a run, the meter's with "role": "wine" or "linux".
 set -euo pipefail
