@@ -3,10 +3,11 @@
 // as JSON and the frame curve as a gnuplot data file.
 // Usage: vaelmoor-bench-report [--load=[LABEL=]FILE ...] [--frame=FILE] [--reload=FILE]
 //            [--startup=LABEL=FILE ...] [--idle=LABEL=FILE ...] [--input=LABEL=FILE ...]
-//            [--target=FIGURE=RATIO ...] --json=OUT --plot-data=OUT [--commit=TEXT] [--date=TEXT]
+//            [--wine=FILE] [--target=FIGURE=RATIO ...] --json=OUT --plot-data=OUT
+//            [--commit=TEXT] [--date=TEXT]
 // --load and --frame are Google Benchmark JSON outputs with repetitions; --startup, --idle and
-// --input files come from vaelmoor-bench-startup, -idle and -input. --target sets the target of
-// the figure so named, in place of the default one.
+// --input files come from vaelmoor-bench-startup, -idle and -input; --wine from bench/wine.sh.
+// --target sets the target of the figure so named, in place of the default one.
 
 #include <algorithm>
 #include <array>
@@ -118,7 +119,7 @@ std::string Format(double value, int decimals) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string framePath, reloadPath, jsonPath, plotPath, commit, date;
+    std::string framePath, reloadPath, winePath, jsonPath, plotPath, commit, date;
     std::vector<std::pair<std::string, std::string>> loads, startups, idles, inputs;
     std::map<std::string, double> targets;
     for (int i = 1; i < argc; ++i) {
@@ -137,6 +138,8 @@ int main(int argc, char** argv) {
             framePath = value;
         } else if (key == "--reload") {
             reloadPath = value;
+        } else if (key == "--wine") {
+            winePath = value;
         } else if (key == "--json") {
             jsonPath = value;
         } else if (key == "--plot-data") {
@@ -156,7 +159,7 @@ int main(int argc, char** argv) {
     }
     if (jsonPath.empty() || plotPath.empty()) {
         std::cerr << "usage: vaelmoor-bench-report [--load=[LABEL=]F]... [--frame=F]"
-                     " [--startup=LABEL=F]... [--idle=LABEL=F]... [--input=LABEL=F]..."
+                     " [--startup=LABEL=F]... [--idle=LABEL=F]... [--input=LABEL=F]... [--wine=F]"
                      " [--target=FIGURE=RATIO]... --json=OUT --plot-data=OUT [--commit=T]"
                      " [--date=T]\n";
         return 2;
@@ -330,6 +333,42 @@ int main(int argc, char** argv) {
                                   {"floor_p90_ms", Quantile(floor, 0.9)}};
             figures.push_back({"Input to frame: " + label, "ms", "wall", Median(game),
                                Median(floor), 1.0, details});
+        }
+        if (!winePath.empty()) {
+            // A run a line, each role's alternating with the other's: the Windows build under
+            // Wine in the game's column, the Linux build in the floor's. For information.
+            std::map<std::string, std::map<std::string, std::vector<double>>> runs;
+            std::ifstream in(winePath);
+            for (std::string line; std::getline(in, line);) {
+                const json run = json::parse(line);
+                for (const auto& [key, value] : run.items()) {
+                    if (value.is_number()) {
+                        runs[run.at("role").get<std::string>()][key].push_back(value.get<double>());
+                    }
+                }
+            }
+            const auto median = [&](const char* role, const char* key) {
+                return Median(runs[role][key]);
+            };
+            if (runs["wine"]["ms"].empty() || runs["linux"]["ms"].empty()) {
+                throw std::runtime_error("no runs of both builds in " + winePath);
+            }
+            const json details = {{"runs", runs["wine"]["ms"].size()},
+                                  {"wine_window_ms", median("wine", "window_ms")},
+                                  {"linux_window_ms", median("linux", "window_ms")}};
+            figures.push_back(
+                {"Windows under Wine, against Linux: start to the main menu's first "
+                 "frame, bundled game",
+                 "ms", "wall, seen on the screen", median("wine", "ms"), median("linux", "ms"), 0,
+                 details});
+            figures.push_back(
+                {"Windows under Wine, against Linux: idle CPU, bundled main menu "
+                 "(the Wine server's share included)",
+                 "% of a core", "CPU all threads", median("wine", "cpu_percent"),
+                 median("linux", "cpu_percent"), 0});
+            figures.push_back({"Windows under Wine, against Linux: peak memory, bundled game",
+                               "MiB", "RSS", median("wine", "rss_kb") / 1024,
+                               median("linux", "rss_kb") / 1024, 0});
         }
 
         const auto named = [&](const std::string& name) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the benchmark programs once on a tiny generated pack, with minimal timing, and checks the
-# report comes out. Usage: smoke.sh BENCH_BINARY_DIR FONT_FILE
+# report comes out. Usage: smoke.sh BENCH_BINARY_DIR FONT_FILE GAME
 set -euo pipefail
 # A server of its own that never resets: a server whose last client leaves resets and refuses
 # the next connection meanwhile, and these programs connect one after another.
@@ -13,6 +13,7 @@ if [ -z "${VAELMOOR_BENCH_SMOKE_XVFB:-}" ]; then
 fi
 bin=$1
 font=$2
+game=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -34,11 +35,15 @@ grep -q '"phase": "first frame: draw and present"' "$work/phases.json"
     --log="$work/idle.log" >"$work/idle.json"
 "$bin/vaelmoor-bench-input" --root="$work/content/frame-10-shared" --repetitions=2 \
     >"$work/input.json"
+# The start seen from outside, in both roles of the Windows rows (the game here is Linux's).
+for role in wine linux; do
+    "$bin/vaelmoor-bench-window" --settle=0.5 --idle=0.2 -- "$game" | sed "s/^{/{\"role\":\"$role\",/"
+done >"$work/wine.jsonl"
 "$bin/vaelmoor-bench-report" --load="$work/load.json" --load="tiny mixed=$work/load-mixed.json" \
     --frame="$work/frame.json" --reload="$work/reload.json" --startup=tiny="$work/startup.json" \
     --startup="tiny mixed=$work/startup-mixed.json" --idle=tiny="$work/idle.json" \
     --input=tiny="$work/input.json" --target="Load (tiny mixed): LoadAll vs serial SFML loaders=0.6" \
-    --json="$work/results.json" --plot-data="$work/frame.dat"
+    --wine="$work/wine.jsonl" --json="$work/results.json" --plot-data="$work/frame.dat"
 grep -q '"figure": "Load' "$work/results.json"
 grep -q '"figure": "Frame: 10 sprites, one texture each' "$work/results.json"
 grep -q '"figure": "First frame: tiny' "$work/results.json"
@@ -49,4 +54,5 @@ grep -q '"figure": "Idle CPU: tiny' "$work/results.json"
 grep -q '"figure": "Input to frame: tiny' "$work/results.json"
 grep -q '"figure": "Peak memory during loading: tiny mixed' "$work/results.json"
 grep -q '"figure": "First frame: tiny mixed' "$work/results.json"
+grep -q '"figure": "Windows under Wine, against Linux: start to the main menu' "$work/results.json"
 grep -q '^10 ' "$work/frame.dat"

@@ -30,14 +30,23 @@ windows_build() {
 }
 
 # Wine with its own prefix in the build folder, quiet, one wineserver kept for the whole run:
-# starting Wine costs seconds, a prefix made anew far more.
+# starting Wine costs seconds, a prefix made anew far more. On a display, Wine's desktop is
+# started here too, in a session of its own, and kept: started by a test program instead, it
+# shares that program's console, a Ctrl+C sent there ends it, and every window after waits ten
+# seconds for it (where nothing reaps the dead process, as on this CI machine).
 use_wine() {
     export WINEPREFIX=${VAELMOOR_WINEPREFIX:-$windows_build_dir/wineprefix}
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     mkdir -p "$WINEPREFIX"
-    wineserver -p 2>/dev/null || true  # one may run already
-    wineboot -i >/dev/null 2>&1 || true
+    # Once per server: again, it starts the prefix's services a second time beside the first,
+    # and the game's window then fails at its end now and then (an X error unmapping it).
+    if wineserver -p 2>/dev/null; then
+        wineboot -i >/dev/null 2>&1 || true
+        if [ -n "${DISPLAY:-}" ]; then
+            setsid wine explorer.exe /desktop </dev/null >/dev/null 2>&1 &
+        fi
+    fi
 }
 stop_wine() {
     wineserver -k 2>/dev/null || true
@@ -46,13 +55,18 @@ stop_wine() {
 # The Windows tests under Wine and a virtual display, in one Wine server: CTest's (the test
 # programs), then the zips made as scripts/package makes them, played and checked
 # (tests/windows/play_zip.sh) against LINUX_BUILD's checker and REFERENCE_GAME's menu, if it is
-# there.
+# there. One display for all, the server started on it: Wine's desktop lives on the display its
+# first window came to, and once that display has gone every later window waits ten seconds for
+# it. The screen is the play-through's, larger than the game's window.
 windows_tests() { # LINUX_BUILD [REFERENCE_GAME]
+    with_virtual_display --screen 1344x800 windows_tests_on_display "$@"
+}
+windows_tests_on_display() { # LINUX_BUILD [REFERENCE_GAME]
     local linux_build=$1 reference=${2:-} status=0 zips version
     [ -x "$reference" ] || reference=
     use_wine
-    with_virtual_display ctest --test-dir "$windows_build_dir" --output-on-failure \
-        --no-tests=error --timeout 300 || status=$?
+    ctest --test-dir "$windows_build_dir" --output-on-failure --no-tests=error --timeout 300 ||
+        status=$?
     if [ "$status" -eq 0 ]; then
         zips=$(mktemp -d)
         version=$(windows_version "$linux_build")

@@ -25,8 +25,10 @@ bool FlagWithin(std::chrono::milliseconds limit) {
 }  // namespace
 
 TEST(StopSignals, CtrlCInTheConsoleSetsTheFlagAndTheProgramCarriesOn) {
-    // A console of its own where it has none (Wine's headless one has no window, but is one).
+    // A console of its own where it has no window of one: Wine's stand-in for a console, where
+    // there is no terminal, sends no events.
     if (GetConsoleWindow() == nullptr) {
+        FreeConsole();
         AllocConsole();
     }
     ASSERT_FALSE(StopSignalFlag().load());

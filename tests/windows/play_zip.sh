@@ -3,7 +3,9 @@
 # non-ASCII letters, with real X input: the main menu against the Linux build's (REFERENCE_GAME,
 # SFML 2.6.2) within glyph-edge tolerance, hover, a click, Escape and back, Quit, exit code 0,
 # the trace, the recorded sound not silent; then the checker of the tools zip on the bundled tree
-# and on a broken one, against the Linux checker (LINUX_CHECK).
+# and on a broken one, against the Linux checker (LINUX_CHECK); vaelmoor-shot.exe's pictures of
+# every scene against the Linux one's beside REFERENCE_GAME, within the menu's tolerance; the
+# preview on a copy of the tree, a scene saved and its change seen, ended by its Quit button.
 # Usage: play_zip.sh GAME_ZIP TOOLS_ZIP LINUX_CHECK [REFERENCE_GAME]
 # Wine's prefix and server are the caller's (scripts/lib/windows.sh: use_wine).
 set -euo pipefail
@@ -45,6 +47,15 @@ wait_window() { # pid -> window id
 differing() { # a b fuzz
     compare -metric AE -fuzz "$3%" "$1" "$2" null: 2>&1 >/dev/null | sed 's/ .*//' || true
 }
+# Whether two pictures of a scene agree but for glyph edges: drawn by different builds of the same
+# SFML, text is antialiased a little differently.
+alike() { # a b
+    local beyond any
+    beyond=$(differing "$1" "$2" 4)
+    any=$(differing "$1" "$2" 0)
+    echo "$any pixels differ, $beyond by more than 4%"
+    [ "$beyond" -le 50 ] && [ "$any" -le 3000 ]
+}
 # Waits for the window to show what it will go on showing (the menu after the loading screen),
 # and takes it.
 steady_shot() { # window file
@@ -81,11 +92,9 @@ sleep 2
 steady_shot "$window" "$work/menu.png"
 if [ -n "$reference" ]; then
     [ -z "${VAELMOOR_KEEP_SHOTS:-}" ] || cp "$work/menu.png" "$work/linux-menu.png" "$VAELMOOR_KEEP_SHOTS/"
-    beyond=$(differing "$work/menu.png" "$work/linux-menu.png" 4)
-    any=$(differing "$work/menu.png" "$work/linux-menu.png" 0)
-    echo "main menu against the Linux build: $any pixels differ, $beyond by more than 4%"
-    [ "$beyond" -le 50 ] || fail "the main menu differs from the Linux build's in $beyond pixels"
-    [ "$any" -le 3000 ] || fail "the main menu differs from the Linux build's in $any pixels"
+    alike "$work/menu.png" "$work/linux-menu.png" >"$work/alike.txt" ||
+        fail "the main menu differs from the Linux build's: $(cat "$work/alike.txt")"
+    echo "main menu against the Linux build: $(cat "$work/alike.txt")"
     [ -z "${VAELMOOR_KEEP_SHOTS:-}" ] || cp "$work/menu.png" "$work/linux-menu.png" "$VAELMOOR_KEEP_SHOTS/"
 fi
 click() { # x y: within the window
@@ -150,3 +159,75 @@ for tree in "$game_dir/Assets" "$broken"; do
     diff "$work/linux-check.txt" "$work/check.txt" >&2 || fail "the checker's findings differ on $tree"
 done
 echo "vaelmoor-check.exe: the Linux findings on the bundled tree and a broken one"
+
+# The shot tool: every scene as the Linux build on SFML 2.6.2 draws it.
+shots="$work/Bilder"
+mkdir -p "$shots"
+(cd "$place" && wine "$place/$tools_dir/vaelmoor-shot.exe" "$name/Assets" --all "$(windows_path "$shots")" \
+    >"$work/out.txt" 2>"$work/err.txt") || fail "vaelmoor-shot.exe failed"
+count=$(find "$shots" -name '*.png' | wc -l)
+[ "$count" -eq "$(find "$game_dir/Assets/Scenes" -name '*.json' | wc -l)" ] ||
+    fail "vaelmoor-shot.exe drew $count scenes"
+reference_shot=${reference:+$(dirname "$reference")/vaelmoor-shot}
+if [ -x "$reference_shot" ]; then
+    mkdir -p "$work/linux-shots"
+    ALSOFT_DRIVERS=null "$reference_shot" "$game_dir/Assets" --all "$work/linux-shots" >/dev/null \
+        2>"$work/err.txt" ||
+        fail "the Linux vaelmoor-shot failed"
+    most=0
+    for picture in "$shots"/*.png; do
+        alike "$picture" "$work/linux-shots/$(basename "$picture")" >"$work/alike.txt" ||
+            fail "$(basename "$picture") differs from the Linux shot's: $(cat "$work/alike.txt")"
+        differ=$(sed 's/ .*//' "$work/alike.txt")
+        [ "$differ" -le "$most" ] || most=$differ
+    done
+    echo "vaelmoor-shot.exe: $count scenes as the Linux build draws them (at most $most pixels differ at glyph edges)"
+else
+    echo "vaelmoor-shot.exe: $count scenes drawn (no Linux shot tool beside the reference game to compare)"
+fi
+
+# The preview on an author's copy of the tree: shown, a scene saved, the change seen, Quit.
+draft="$place/Entwurf"
+mkdir -p "$draft"
+cp -r "$game_dir/Assets" "$draft/"
+(cd "$draft" && ALSOFT_DRIVERS=null wine "$place/$tools_dir/vaelmoor-preview.exe" Assets \
+    >"$work/out.txt" 2>"$work/err.txt") &
+game_pid=$!
+window=$(wait_window "$game_pid") || fail "no preview window under Wine"
+xdotool mousemove 2 2
+steady_shot "$window" "$work/preview.png"
+reloads() { grep -c '^reloaded' "$work/out.txt" || true; }
+count=$(reloads)
+menu="$draft/Assets/Scenes/main_menu.json"
+sed 's/"Begin the journey"/"Set out at dusk"/' "$menu" >"$menu.tmp"
+mv "$menu.tmp" "$menu"
+for _ in $(seq 100); do
+    [ "$(reloads)" -gt "$count" ] && break
+    sleep 0.1
+done
+[ "$(reloads)" -gt "$count" ] || fail "the preview reported no reload of the saved scene"
+changed_from "$work/preview.png" "the saved scene in the preview"
+steady_shot "$window" "$work/preview-after.png"
+# Only the first button's words changed: all else is as it was.
+crop() { convert "$1" -crop 400x60+440+315 +repage "$2"; }
+crop "$work/preview.png" "$work/button-before.png"
+crop "$work/preview-after.png" "$work/button-after.png"
+[ "$(differing "$work/button-before.png" "$work/button-after.png" 4)" -gt 100 ] ||
+    fail "the preview's first button did not change with its text"
+convert "$work/preview.png" -fill black -draw 'rectangle 440,300 840,390' "$work/rest-before.png"
+convert "$work/preview-after.png" -fill black -draw 'rectangle 440,300 840,390' "$work/rest-after.png"
+[ "$(differing "$work/rest-before.png" "$work/rest-after.png" 4)" -le 50 ] ||
+    fail "more of the preview changed than the saved text"
+[ -z "${VAELMOOR_KEEP_SHOTS:-}" ] || cp "$work/preview.png" "$work/preview-after.png" "$VAELMOOR_KEEP_SHOTS/"
+click 640 530  # Quit
+for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the preview still runs after Quit"
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "the preview's exit code $status"
+grep -q '^vaelmoor-preview: ' "$work/err.txt" && fail "the preview reported trouble"
+echo "vaelmoor-preview.exe: shown, the saved scene reloaded and seen, Quit, exit 0"
