@@ -96,6 +96,8 @@ if [ -n "$reference" ]; then
         fail "the main menu differs from the Linux build's: $(cat "$work/alike.txt")"
     echo "main menu against the Linux build: $(cat "$work/alike.txt")"
     [ -z "${VAELMOOR_KEEP_SHOTS:-}" ] || cp "$work/menu.png" "$work/linux-menu.png" "$VAELMOOR_KEEP_SHOTS/"
+else
+    echo "main menu: not compared (no Linux game on SFML 2.6.2 given)"
 fi
 click() { # x y: within the window
     xdotool mousemove --window "$window" "$1" "$2"
@@ -105,6 +107,20 @@ click() { # x y: within the window
 key() {
     xdotool windowfocus "$window" 2>/dev/null || true
     xdotool key "$1"
+}
+# Clicks the menu's Quit button and expects the program $game_pid (named $1) to end with exit
+# code 0 within 10 s.
+quit_ends() { # name
+    click 640 530
+    for _ in $(seq 100); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$game_pid" 2>/dev/null && fail "$1 still runs after Quit"
+    local status=0
+    wait "$game_pid" || status=$?
+    game_pid=
+    [ "$status" -eq 0 ] || fail "$1: exit code $status"
 }
 changed_from() { # picture step: the window no longer looks like it
     for _ in $(seq 50); do
@@ -126,16 +142,7 @@ key Escape
 changed_from "$work/pause.png" "Escape back"
 key Escape
 changed_from "$work/story.png" "Escape again"
-click 640 530  # Quit
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game still runs after Quit"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "exit code $status"
+quit_ends "the game"
 trace=$(tr -d '\r' <"$work/out.txt")
 [ "$(head -n 1 <<<"$trace")" = "Application::Application()" ] &&
     [ "$(tail -n 1 <<<"$trace")" = "Application::~Application()" ] || fail "trace incomplete"
@@ -219,15 +226,6 @@ convert "$work/preview-after.png" -fill black -draw 'rectangle 440,300 840,390' 
 [ "$(differing "$work/rest-before.png" "$work/rest-after.png" 4)" -le 50 ] ||
     fail "more of the preview changed than the saved text"
 [ -z "${VAELMOOR_KEEP_SHOTS:-}" ] || cp "$work/preview.png" "$work/preview-after.png" "$VAELMOOR_KEEP_SHOTS/"
-click 640 530  # Quit
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the preview still runs after Quit"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "the preview's exit code $status"
+quit_ends "the preview"
 grep -q '^vaelmoor-preview: ' "$work/err.txt" && fail "the preview reported trouble"
 echo "vaelmoor-preview.exe: shown, the saved scene reloaded and seen, Quit, exit 0"
