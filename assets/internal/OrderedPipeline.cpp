@@ -3,11 +3,12 @@
 #include <algorithm>
 
 // One per core, up to four. The calling thread makes every texture in order, so past a few
-// workers decoding only runs further ahead of it, while each worker adds a heap of its own that
-// keeps what it decoded last, and pages the kernel must find and clear at once. Measured on the
-// mixed pack's start on 15 cores, game against the serial floor (time; peak memory): 2 workers
-// 0.745, 1.011; 3: 0.663, 1.016; 4: 0.660, 1.039; 6: 0.676, 1.077; 8: 0.683, 1.102; 15: 0.816,
-// 1.186.
+// workers decoding only runs further ahead of it, while each worker holds more decoded images in
+// memory the kernel must find and clear at once (and, unless the process shares one heap
+// between its threads, a heap of its own that keeps what it decoded last). Measured on the mixed
+// pack's start on 15 cores, before the game shared its heap, game against the serial floor
+// (time; peak memory): 2 workers 0.745, 1.011; 3: 0.663, 1.016; 4: 0.660, 1.039; 6: 0.676,
+// 1.077; 8: 0.683, 1.102; 15: 0.816, 1.186.
 unsigned DecodeThreads() {
     constexpr unsigned kMostWorkers = 4;
     return std::clamp(std::thread::hardware_concurrency(), 1u, kMostWorkers);
