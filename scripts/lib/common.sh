@@ -10,7 +10,10 @@ source "$project_dir/scripts/lib/display.sh"
 build_packages=(build-essential cmake pkg-config libsfml-dev libx11-dev nlohmann-json3-dev
                 libgtest-dev libbenchmark-dev libfreetype-dev libpng-dev libjpeg-dev)
 display_packages=(xvfb xauth xdotool x11-utils imagemagick graphviz)
-bench_packages=(gnuplot-nox)
+bench_packages=(gnuplot-nox procps)
+# SFML 2.6.2 as built beside the project (shared/sfml-2.6.2) links libXcursor, which Debian's
+# SFML 2.5 does not.
+sfml26_packages=(libxcursor1)
 # Packaging (CPack: ELF detection, shlibdeps, run paths) and checking the packages.
 package_packages=(file dpkg-dev patchelf lintian desktop-file-utils appstream jq)
 # The fuzz target needs clang with its libFuzzer and sanitizer runtimes.

@@ -4,7 +4,7 @@
 # shellcheck shell=bash
 
 windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64
-                  cmake nlohmann-json3-dev googletest zip)
+                  cmake nlohmann-json3-dev googletest zip unzip python3)
 windows_sfml_dir=${VAELMOOR_SFML_MINGW_DIR:-$project_dir/../shared/sfml-2.6.2-mingw}
 windows_build_dir=${VAELMOOR_WINDOWS_BUILD_DIR:-$project_dir/build-windows}
 # The game and the author tools.
