@@ -292,6 +292,26 @@ TEST(CheckTest, AnAuthorsSlipsAreReported) {
     EXPECT_EQ(measured, 2);
 }
 
+// A byte-order mark is how an editor saved the file: the game drops it, and the check names the
+// file, not a glyph of the scene that shows it.
+TEST(CheckTest, AByteOrderMarkIsNamedWithItsFile) {
+    TempDir dir;
+    const fs::path root = dir / "game";
+    WriteCleanTree(root);
+    const std::string mark = "\xEF\xBB\xBF";
+    testing_support::WriteFile(root / "Text/intro.md", mark + "Welcome to the\ntest tree");
+    testing_support::WriteFile(root / "Scenes/exit.json",
+                               mark + R"({"background": "Backgrounds/sky", "music": ""})");
+    const CheckResult result = CheckAssetTree(root);
+    ExpectFindings(
+        result, root,
+        {
+            {"byte-order-mark", "Text/intro.md", 1, 1, W, "starts with a UTF-8 byte-order mark"},
+            {"byte-order-mark", "Scenes/exit.json", 1, 1, W, "starts with a UTF-8 byte-order mark"},
+        });
+    EXPECT_EQ(result.scenes.at("Scenes/room").textboxes.at(0).text, U"Welcome to the\ntest tree");
+}
+
 // Latin, Greek and Cyrillic letters and signs, as UTF-8 in a JSON string: count of them from the
 // start.
 std::string ManyLetters(std::size_t count) {

@@ -161,6 +161,7 @@ void ReadSceneFiles(CheckedTree& tree) {
                      "cannot be read: the game leaves this scene empty");
         } else {
             file.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            CheckByteOrderMark(tree, entry.path, file.text);
             try {
                 std::istringstream text(file.text);
                 text >> file.document;
