@@ -312,6 +312,54 @@ TEST(CheckTest, AByteOrderMarkIsNamedWithItsFile) {
     EXPECT_EQ(result.scenes.at("Scenes/room").textboxes.at(0).text, U"Welcome to the\ntest tree");
 }
 
+// The game hides a hovered button's sprite and draws its hover sprite where that one is placed:
+// one that leaves part of the button uncovered makes the button vanish there.
+TEST(CheckTest, AHoverSpriteThatDoesNotCoverItsButtonIsReported) {
+    TempDir dir;
+    const fs::path root = dir / "game";
+    WriteCleanTree(root);
+    // 200 x 100 images; "salt" is a 100 x 50 crop of its image shown twice as large.
+    testing_support::WriteFile(root / "Scenes/main_menu.json", R"({
+  "background": "Backgrounds/sky",
+  "music": "",
+  "sprites": [
+    {"id": "tea", "path": "Sprites/button", "position": {"x": 100, "y": 100}, "scale": 1},
+    {"id": "tea_h", "path": "Sprites/button_hover", "position": {"x": 400, "y": 100}, "scale": 1},
+    {"id": "coffee", "path": "Sprites/button", "position": {"x": 400, "y": 100}, "scale": 1},
+    {"id": "coffee_h", "path": "Sprites/button_hover", "position": {"x": 400, "y": 100}, "scale": 1},
+    {"id": "milk", "path": "Sprites/button", "position": {"x": 100, "y": 300}, "scale": 1},
+    {"id": "milk_h", "path": "Sprites/button_hover", "position": {"x": 90, "y": 290}, "scale": 1.2},
+    {"id": "sugar", "path": "Sprites/button", "position": {"x": 400, "y": 300}, "scale": 1},
+    {"id": "sugar_h", "path": "Sprites/button_hover", "position": {"x": 400, "y": 300}, "scale": 1,
+     "crop": {"x1": 0, "y1": 0, "x2": 200, "y2": 60}},
+    {"id": "salt", "path": "Sprites/button", "position": {"x": 700, "y": 300}, "scale": 2,
+     "crop": {"x1": 0, "y1": 0, "x2": 100, "y2": 50}},
+    {"id": "salt_h", "path": "Sprites/button_hover", "position": {"x": 700, "y": 300}, "scale": 1},
+    {"id": "pepper", "path": "Sprites/button", "position": {"x": 100, "y": 500}, "scale": 1},
+    {"id": "pepper_h", "path": "Sprites/button_hover", "position": {"x": 100, "y": 500}, "scale": 0.5}
+  ],
+  "buttons": [
+    {"spriteId": "tea", "onHover": "tea_h", "targetScene": "Scenes/room"},
+    {"spriteId": "coffee", "onHover": "coffee_h", "targetScene": "Scenes/exit"},
+    {"spriteId": "milk", "onHover": "milk_h", "targetScene": "Scenes/exit"},
+    {"spriteId": "sugar", "onHover": "sugar_h", "targetScene": "Scenes/exit"},
+    {"spriteId": "salt", "onHover": "salt_h", "targetScene": "Scenes/exit"},
+    {"spriteId": "pepper", "onHover": "pepper_h", "targetScene": "Scenes/exit"}
+  ]
+})");
+    ExpectFindings(CheckAssetTree(root), root,
+                   {
+                       {"hover-cover", "Scenes/main_menu.json", 21, 36, W,
+                        "the hover sprite \"tea_h\" spans (400, 100) to (600, 200), which does "
+                        "not cover the button's sprite \"tea\", (100, 100) to (300, 200)"},
+                       {"hover-cover", "Scenes/main_menu.json", 24, 38, W,
+                        "\"sugar_h\" spans (400, 300) to (600, 360), which does not cover the "
+                        "button's sprite \"sugar\", (400, 300) to (600, 400)"},
+                       {"hover-cover", "Scenes/main_menu.json", 26, 39, W,
+                        "\"pepper_h\" spans (100, 500) to (200, 550)"},
+                   });
+}
+
 // Latin, Greek and Cyrillic letters and signs, as UTF-8 in a JSON string: count of them from the
 // start.
 std::string ManyLetters(std::size_t count) {
