@@ -360,6 +360,57 @@ TEST(CheckTest, AHoverSpriteThatDoesNotCoverItsButtonIsReported) {
                    });
 }
 
+// A scene file that does not read keeps its buttons' targets: the scenes it leads to are not
+// reported unreachable for it, while a scene nothing leads to still is.
+TEST(CheckTest, AFaultyFileDoesNotMakeItsTargetsUnreachable) {
+    const auto menu = [](const std::string& leave) {
+        return R"({
+  "background": "Backgrounds/sky",
+  "music": "",
+  "sprites": [
+    {"id": "leave", "path": "Sprites/button", "position": {"x": 540, "y": 400}, "scale": 1},
+    {"id": "start", "path": "Sprites/button", "position": {"x": 540, "y": 200}, "scale": 1}
+  ],
+  "buttons": [
+    )" + leave +
+               R"(,
+    {"spriteId": "start", "targetScene": "Scenes/room"}
+  ]
+})";
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        Expected fault;
+    } cases[] = {
+        {"a missing comma",
+         menu(R"({"spriteId": "leave" "targetScene": "Scenes/exit"})"),
+         {"scene-syntax", "Scenes/main_menu.json", 9, 38, E, "not valid JSON"}},
+        {"a button without its target",
+         menu(R"({"spriteId": "leave"})"),
+         {"scene-missing-key", "Scenes/main_menu.json", 9, 5, E,
+          "missing required key \"targetScene\""}},
+        {"a button that is not an object",
+         menu(R"("leave")"),
+         {"scene-type", "Scenes/main_menu.json", 9, 5, E, "must be an object"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path root = dir / "game";
+        WriteCleanTree(root);
+        testing_support::WriteFile(root / "Scenes/main_menu.json", c.text);
+        testing_support::WriteFile(root / "Scenes/lost.json",
+                                   R"({"background": "Backgrounds/sky", "music": ""})");
+        ExpectFindings(CheckAssetTree(root), root,
+                       {
+                           c.fault,
+                           {"unreachable", "Scenes/lost.json", 1, 1, W, "\"Scenes/lost\""},
+                           {"no-way-out", "Scenes/lost.json", 1, 1, W, "only Escape does"},
+                       });
+    }
+}
+
 // Latin, Greek and Cyrillic letters and signs, as UTF-8 in a JSON string: count of them from the
 // start.
 std::string ManyLetters(std::size_t count) {
