@@ -20,6 +20,7 @@
 #include "assets/internal/OrderedPipeline.hpp"
 #include "assets/internal/SoundFileReaders.hpp"
 #include "assets/internal/SoundHeaders.hpp"
+#include "scenes/Utf8.hpp"
 
 namespace fs = std::filesystem;
 
@@ -453,7 +454,10 @@ void LoadTextEntries(std::unordered_map<AssetId, std::string>& texts,
         std::ifstream file;
         if (OpenTextFile(file, entry.path)) {
             try {
-                texts[entry.id] = ReadWholeText(file);
+                std::string text = ReadWholeText(file);
+                // A text box would draw the mark as a character: an empty box before the text.
+                DropByteOrderMark(text);
+                texts[entry.id] = std::move(text);
             } catch (const std::bad_alloc&) {
                 // As a text that cannot be opened: nothing added.
                 Say(AssetKind::kText, entry.path, NoMemory());

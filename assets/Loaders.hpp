@@ -53,7 +53,8 @@ void LoadMusic(AudioStore& audio, const std::filesystem::path& root,
 void LoadMusicEntries(AudioStore& audio, const std::vector<AssetEntry>& entries,
                       LoadStop stop = nullptr);
 
-// The whole file, CR LF turned into LF. A file that cannot be opened (or a folder) adds nothing.
+// The whole file, CR LF turned into LF, without a leading UTF-8 byte-order mark. A file that
+// cannot be opened (or a folder) adds nothing.
 void LoadTexts(std::unordered_map<AssetId, std::string>& texts, const std::filesystem::path& root,
                const std::filesystem::path& folder);
 void LoadTextEntries(std::unordered_map<AssetId, std::string>& texts,

@@ -261,8 +261,15 @@ void ReadScene(Scene& scene, const std::string& id, const std::string& text,
     try {
         ReadSceneJson(scene, id, Node{document, "", cursor}, texts);
     } catch (const json::exception& e) {
+        // The library only sees the null its subscript put in place of a missing key ("type
+        // must be string, but is null"): the author needs to hear that the key is missing.
+        const std::string reason = cursor.fault == SceneFault::kMissingKey
+                                       ? "missing required key \"" +
+                                             cursor.pointer.substr(cursor.pointer.rfind('/') + 1) +
+                                             "\""
+                                       : std::string(e.what());
         std::throw_with_nested(
-            SceneFileError(path, {cursor.fault, cursor.pointer, e.what(), cursor.wanted, 0, 0}));
+            SceneFileError(path, {cursor.fault, cursor.pointer, reason, cursor.wanted, 0, 0}));
     } catch (const NumberRangeError& e) {
         std::throw_with_nested(
             SceneFileError(path, {SceneFault::kOutOfRange, cursor.pointer, e.what(), "", 0, 0}));

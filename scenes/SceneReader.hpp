@@ -23,8 +23,9 @@ enum class SceneFault {
 
 // A scene file that cannot be read as a scene. The message is "<path>: <pointer>: <reason>":
 // the JSON pointer of the offending value ("/sprites/2/position/x"; left out for a syntax error,
-// whose reason gives line and column), then the JSON library's own message or the value that
-// does not fit. The original exception is kept nested (std::rethrow_if_nested).
+// whose reason gives line and column), then the JSON library's own message, the key that is
+// missing ("missing required key \"targetScene\""), or the value that does not fit. The original
+// exception is kept nested (std::rethrow_if_nested).
 class SceneFileError : public std::runtime_error {
 public:
     struct Detail {

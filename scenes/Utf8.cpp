@@ -50,3 +50,20 @@ std::u32string DecodeUtf8(const std::string& bytes) {
     }
     return out;
 }
+
+namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr std::size_t kByteOrderMarkSize = sizeof kByteOrderMark - 1;
+
+}  // namespace
+
+bool HasByteOrderMark(const std::string& text) {
+    return text.compare(0, kByteOrderMarkSize, kByteOrderMark) == 0;
+}
+
+void DropByteOrderMark(std::string& text) {
+    if (HasByteOrderMark(text)) {
+        text.erase(0, kByteOrderMarkSize);
+    }
+}

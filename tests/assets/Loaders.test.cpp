@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "tests/support/Fixtures.hpp"
@@ -298,4 +299,31 @@ TEST(LoadTexts, ReadsWholeFilesWithPlainLineEnds) {
     EXPECT_EQ(texts.count("Text/dangling"), 0u);
     EXPECT_EQ(texts.count("Text/story"), 0u);
     EXPECT_EQ(texts.size(), 4u);
+}
+
+// A leading byte-order mark is how the file was saved, not text: a text box would draw it as an
+// empty box. Only the first one is a mark; one after it is a character of the text.
+TEST(LoadTexts, DropsALeadingByteOrderMark) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"marked", mark + "Welcome", "Welcome"},
+        {"marked, Windows line ends", mark + "one\r\ntwo", "one\ntwo"},
+        {"only the mark", mark, ""},
+        {"two marks", mark + mark + "x", mark + "x"},
+        {"a mark inside", "a" + mark + "b", "a" + mark + "b"},
+        {"a cut-off mark", "\xEF\xBBz", "\xEF\xBBz"},
+    };
+    TempDir dir;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        WriteFile(dir / "Text" / (std::to_string(i) + ".txt"), cases[i].bytes);
+    }
+    std::unordered_map<AssetId, std::string> texts;
+    LoadTexts(texts, dir.path(), "Text/");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(texts["Text/" + std::to_string(i)], cases[i].text) << cases[i].name;
+    }
 }

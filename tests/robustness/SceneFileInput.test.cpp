@@ -90,7 +90,7 @@ TEST(SceneFileInput, DeepNestingIsAnErrorNamingTheFile) {
         {"arrays", Repeat("[", depth) + Repeat("]", depth), "cannot use operator[]"},
         {"unclosed arrays", Repeat("[", depth), "parse_error"},
         {"objects", Repeat(R"({"a":)", depth) + "1" + Repeat("}", depth),
-         "/background: [json.exception.type_error.302]"},
+         "/background: missing required key \"background\""},
         {"inside the sprite list",
          head + R"("sprites": )" + Repeat("[", depth) + Repeat("]", depth) + "}",
          "/sprites/0: [json.exception.type_error.305]"},

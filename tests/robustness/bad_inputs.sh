@@ -111,8 +111,12 @@ add "image, font, sound, music, text unreadable" "unprivileged start" '
 scene=\$A/Scenes/main_menu.json
 add "scene: invalid JSON" "error:Scenes/main_menu.json" "echo '{\"background\": ' >$scene"
 add "scene: empty file" "error:Scenes/other.json" ': >"$A/Scenes/other.json"'
-add "scene: missing background" "error:Scenes/other.json" \
+add "scene: missing background" \
+    'error:Scenes/other.json: /background: missing required key "background"' \
     "echo '{\"music\": \"\"}' >\"\$A/Scenes/other.json\""
+add "scene: button without targetScene" \
+    'error:Scenes/main_menu.json: /buttons/0/targetScene: missing required key "targetScene"' \
+    "sed -i 's|\"targetScene\": \"Scenes/exit\", ||' $scene"
 add "scene: music is a number" "error:Scenes/other.json" \
     "echo '{\"background\": \"\", \"music\": 3}' >\"\$A/Scenes/other.json\""
 add "scene: top level is an array" "error:Scenes/other.json" \

@@ -79,6 +79,12 @@ TEST(SceneReader, FaultTable) {
             const std::string prefix =
                 "Assets/Scenes/t.json: " + (c.pointer.empty() ? "" : c.pointer + ": ");
             EXPECT_EQ(std::string(error.what()), prefix + error.reason());
+            // The game says what the checker says of a missing key, not the library's words
+            // for the null its subscript puts in its place.
+            if (c.fault == SceneFault::kMissingKey) {
+                EXPECT_EQ(error.reason(), "missing required key \"" +
+                                              c.pointer.substr(c.pointer.rfind('/') + 1) + "\"");
+            }
             EXPECT_EQ(error.Description().rfind("[json.exception", 0), std::string::npos);
         }
     }

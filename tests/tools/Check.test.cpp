@@ -292,6 +292,125 @@ TEST(CheckTest, AnAuthorsSlipsAreReported) {
     EXPECT_EQ(measured, 2);
 }
 
+// A byte-order mark is how an editor saved the file: the game drops it, and the check names the
+// file, not a glyph of the scene that shows it.
+TEST(CheckTest, AByteOrderMarkIsNamedWithItsFile) {
+    TempDir dir;
+    const fs::path root = dir / "game";
+    WriteCleanTree(root);
+    const std::string mark = "\xEF\xBB\xBF";
+    testing_support::WriteFile(root / "Text/intro.md", mark + "Welcome to the\ntest tree");
+    testing_support::WriteFile(root / "Scenes/exit.json",
+                               mark + R"({"background": "Backgrounds/sky", "music": ""})");
+    const CheckResult result = CheckAssetTree(root);
+    ExpectFindings(
+        result, root,
+        {
+            {"byte-order-mark", "Text/intro.md", 1, 1, W, "starts with a UTF-8 byte-order mark"},
+            {"byte-order-mark", "Scenes/exit.json", 1, 1, W, "starts with a UTF-8 byte-order mark"},
+        });
+    EXPECT_EQ(result.scenes.at("Scenes/room").textboxes.at(0).text, U"Welcome to the\ntest tree");
+}
+
+// The game hides a hovered button's sprite and draws its hover sprite where that one is placed:
+// one that leaves part of the button uncovered makes the button vanish there.
+TEST(CheckTest, AHoverSpriteThatDoesNotCoverItsButtonIsReported) {
+    TempDir dir;
+    const fs::path root = dir / "game";
+    WriteCleanTree(root);
+    // 200 x 100 images; "salt" is a 100 x 50 crop of its image shown twice as large.
+    testing_support::WriteFile(root / "Scenes/main_menu.json", R"({
+  "background": "Backgrounds/sky",
+  "music": "",
+  "sprites": [
+    {"id": "tea", "path": "Sprites/button", "position": {"x": 100, "y": 100}, "scale": 1},
+    {"id": "tea_h", "path": "Sprites/button_hover", "position": {"x": 400, "y": 100}, "scale": 1},
+    {"id": "coffee", "path": "Sprites/button", "position": {"x": 400, "y": 100}, "scale": 1},
+    {"id": "coffee_h", "path": "Sprites/button_hover", "position": {"x": 400, "y": 100}, "scale": 1},
+    {"id": "milk", "path": "Sprites/button", "position": {"x": 100, "y": 300}, "scale": 1},
+    {"id": "milk_h", "path": "Sprites/button_hover", "position": {"x": 90, "y": 290}, "scale": 1.2},
+    {"id": "sugar", "path": "Sprites/button", "position": {"x": 400, "y": 300}, "scale": 1},
+    {"id": "sugar_h", "path": "Sprites/button_hover", "position": {"x": 400, "y": 300}, "scale": 1,
+     "crop": {"x1": 0, "y1": 0, "x2": 200, "y2": 60}},
+    {"id": "salt", "path": "Sprites/button", "position": {"x": 700, "y": 300}, "scale": 2,
+     "crop": {"x1": 0, "y1": 0, "x2": 100, "y2": 50}},
+    {"id": "salt_h", "path": "Sprites/button_hover", "position": {"x": 700, "y": 300}, "scale": 1},
+    {"id": "pepper", "path": "Sprites/button", "position": {"x": 100, "y": 500}, "scale": 1},
+    {"id": "pepper_h", "path": "Sprites/button_hover", "position": {"x": 100, "y": 500}, "scale": 0.5}
+  ],
+  "buttons": [
+    {"spriteId": "tea", "onHover": "tea_h", "targetScene": "Scenes/room"},
+    {"spriteId": "coffee", "onHover": "coffee_h", "targetScene": "Scenes/exit"},
+    {"spriteId": "milk", "onHover": "milk_h", "targetScene": "Scenes/exit"},
+    {"spriteId": "sugar", "onHover": "sugar_h", "targetScene": "Scenes/exit"},
+    {"spriteId": "salt", "onHover": "salt_h", "targetScene": "Scenes/exit"},
+    {"spriteId": "pepper", "onHover": "pepper_h", "targetScene": "Scenes/exit"}
+  ]
+})");
+    ExpectFindings(CheckAssetTree(root), root,
+                   {
+                       {"hover-cover", "Scenes/main_menu.json", 21, 36, W,
+                        "the hover sprite \"tea_h\" spans (400, 100) to (600, 200), which does "
+                        "not cover the button's sprite \"tea\", (100, 100) to (300, 200)"},
+                       {"hover-cover", "Scenes/main_menu.json", 24, 38, W,
+                        "\"sugar_h\" spans (400, 300) to (600, 360), which does not cover the "
+                        "button's sprite \"sugar\", (400, 300) to (600, 400)"},
+                       {"hover-cover", "Scenes/main_menu.json", 26, 39, W,
+                        "\"pepper_h\" spans (100, 500) to (200, 550)"},
+                   });
+}
+
+// A scene file that does not read keeps its buttons' targets: the scenes it leads to are not
+// reported unreachable for it, while a scene nothing leads to still is.
+TEST(CheckTest, AFaultyFileDoesNotMakeItsTargetsUnreachable) {
+    const auto menu = [](const std::string& leave) {
+        return R"({
+  "background": "Backgrounds/sky",
+  "music": "",
+  "sprites": [
+    {"id": "leave", "path": "Sprites/button", "position": {"x": 540, "y": 400}, "scale": 1},
+    {"id": "start", "path": "Sprites/button", "position": {"x": 540, "y": 200}, "scale": 1}
+  ],
+  "buttons": [
+    )" + leave +
+               R"(,
+    {"spriteId": "start", "targetScene": "Scenes/room"}
+  ]
+})";
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        Expected fault;
+    } cases[] = {
+        {"a missing comma",
+         menu(R"({"spriteId": "leave" "targetScene": "Scenes/exit"})"),
+         {"scene-syntax", "Scenes/main_menu.json", 9, 38, E, "not valid JSON"}},
+        {"a button without its target",
+         menu(R"({"spriteId": "leave"})"),
+         {"scene-missing-key", "Scenes/main_menu.json", 9, 5, E,
+          "missing required key \"targetScene\""}},
+        {"a button that is not an object",
+         menu(R"("leave")"),
+         {"scene-type", "Scenes/main_menu.json", 9, 5, E, "must be an object"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path root = dir / "game";
+        WriteCleanTree(root);
+        testing_support::WriteFile(root / "Scenes/main_menu.json", c.text);
+        testing_support::WriteFile(root / "Scenes/lost.json",
+                                   R"({"background": "Backgrounds/sky", "music": ""})");
+        ExpectFindings(CheckAssetTree(root), root,
+                       {
+                           c.fault,
+                           {"unreachable", "Scenes/lost.json", 1, 1, W, "\"Scenes/lost\""},
+                           {"no-way-out", "Scenes/lost.json", 1, 1, W, "only Escape does"},
+                       });
+    }
+}
+
 // Latin, Greek and Cyrillic letters and signs, as UTF-8 in a JSON string: count of them from the
 // start.
 std::string ManyLetters(std::size_t count) {

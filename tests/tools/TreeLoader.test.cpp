@@ -91,6 +91,18 @@ TEST_F(TreeLoaderTest, LoadsEverythingFirstThenOnlyWhatChanged) {
     EXPECT_EQ(store.scenes["Scenes/other"].id, "");
 }
 
+// An editor that saves with a byte-order mark: the preview drops it as the game does.
+TEST_F(TreeLoaderTest, ATextSavedWithAByteOrderMarkShowsWithoutIt) {
+    WriteFile(root / "Text/intro.md", "\xEF\xBB\xBFOnce");
+    WriteFile(root / "Scenes/other.json", "\xEF\xBB\xBF" + SceneJson("Backgrounds/sky", kPanel));
+    const TreeUpdate update = loader.Update(store, false);
+    EXPECT_TRUE(update.problems.empty());
+    EXPECT_EQ(store.texts["Text/intro"], "Once");
+    EXPECT_EQ(store.scenes["Scenes/main_menu"].textboxes.at(0).text, U"Once");
+    EXPECT_EQ(store.scenes["Scenes/other"].textboxes.at(0).text, U"Once");
+    ExpectLikeAFreshLoad();
+}
+
 TEST_F(TreeLoaderTest, WhatWouldStopTheGameKeepsTheLastGoodSceneUntilFixed) {
     const fs::path file = root / "Scenes/main_menu.json";
     const struct {

@@ -47,9 +47,9 @@ void CheckLoadingImage(CheckedTree& tree, const std::string& folder) {
     }
 }
 
-// The game shows a text file whole: a line break at its end is an empty last line, which raises
-// the centred block by half a line.
-void CheckTextEnds(CheckedTree& tree, const std::vector<Entry>& entries) {
+// The game shows a text file whole, but for a leading byte-order mark: a line break at its end is
+// an empty last line, which raises the centred block by half a line.
+void CheckTextFiles(CheckedTree& tree, const std::vector<Entry>& entries) {
     for (const Entry& entry : entries) {
         std::ifstream in;
         if (!OpenTextFile(in, entry.path)) {
@@ -57,6 +57,7 @@ void CheckTextEnds(CheckedTree& tree, const std::vector<Entry>& entries) {
         }
         const std::string text{std::istreambuf_iterator<char>(in),
                                std::istreambuf_iterator<char>()};
+        CheckByteOrderMark(tree, entry.path, text);
         if (text.empty() || text.back() != '\n') {
             continue;
         }
@@ -99,7 +100,7 @@ CheckResult CheckAssetTree(const fs::path& root, const CheckOptions& options) {
                 break;
             case AssetKind::kText:
                 DecodeKind(tree, entries, tree.texts, "text", OpenText);
-                CheckTextEnds(tree, entries);
+                CheckTextFiles(tree, entries);
                 break;
             case AssetKind::kScene:
                 break;  // read below, once every text is known

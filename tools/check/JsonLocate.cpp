@@ -441,3 +441,33 @@ JsonLocation LocateOverflowingNumber(const std::string& text) {
     }
     return {c.position, false};
 }
+
+std::vector<std::string> StringsOfKey(const std::string& text, const std::string& key) {
+    std::vector<std::string> values;
+    const Scanner scan(text);
+    Cursor c = Start(scan, text);
+    while (!scan.AtEnd(c)) {
+        if (scan.Peek(c) != '"') {
+            scan.Advance(c);
+            continue;
+        }
+        std::string name;
+        if (!scan.ReadString(c, &name)) {
+            break;  // a string that never ends: nothing after it reads
+        }
+        scan.SkipSpace(c);
+        if (name != key || scan.Peek(c) != ':') {
+            continue;
+        }
+        scan.Advance(c);
+        scan.SkipSpace(c);
+        std::string value;
+        if (scan.Peek(c) == '"') {
+            if (!scan.ReadString(c, &value)) {
+                break;
+            }
+            values.push_back(std::move(value));
+        }
+    }
+    return values;
+}

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 // A place in a text file: 1-based line, and 1-based column counted in bytes, as the JSON library
 // counts them in its syntax errors (so a byte-order mark takes columns 1 to 3).
@@ -25,6 +26,11 @@ JsonLocation LocateJsonPointer(const std::string& text, const std::string& point
 // digits), which the JSON library refuses without saying where; found is false when text has
 // none. Numbers inside strings are not numbers.
 JsonLocation LocateOverflowingNumber(const std::string& text);
+
+// The string value of every member named key in text, in the order they come, wherever they are
+// nested. Text that is not JSON is read as far as its strings go: a missing comma or brace does
+// not hide the members after it.
+std::vector<std::string> StringsOfKey(const std::string& text, const std::string& key);
 
 // LocateJsonPointer's answers for one text, found in one pass over it: locating a value costs the
 // length of its pointer, not of the text, so that a finding per value of a large file stays

@@ -1,4 +1,5 @@
 #include <deque>
+#include <map>
 #include <set>
 
 #include "assets/Files.hpp"
@@ -31,17 +32,37 @@ void CheckFixedScenes(CheckedTree& tree, const std::string& folder) {
 
 // Scenes that no sequence of clicks and Escape presses from the main menu reaches, by the game's
 // own navigation. "RESUME" only leads back to a scene already reached, so the way there is
-// followed without a history.
+// followed without a history. A scene file with a fault is judged as its author will have fixed
+// it: its buttons as read with stand-ins, or, where it does not read that far, every
+// "targetScene" its text names, so that a fault blames none of the scenes it leads to.
 void CheckReachable(CheckedTree& tree) {
     if (!tree.records.count(kStartScene)) {
         return;  // then nothing is reached, and that is reported already
     }
-    const SceneLookup scenes = [&tree](const std::string& id) -> const Scene* {
-        const auto scene = tree.result.scenes.find(id);
-        return scene == tree.result.scenes.end() ? nullptr : &scene->second;
+    std::map<AssetId, Scene> unread;  // the scenes of files that do not read: their id alone
+    const SceneLookup scenes = [&tree, &unread](const std::string& id) -> const Scene* {
+        const auto record = tree.records.find(id);
+        if (record == tree.records.end()) {
+            return nullptr;
+        }
+        if (record->second.readable) {
+            return &tree.result.scenes.at(id);
+        }
+        if (record->second.repaired) {
+            return record->second.repaired.get();
+        }
+        Scene& scene = unread[id];
+        scene.id = id;
+        return &scene;
     };
     std::set<AssetId> reached{kStartScene};
     std::deque<AssetId> queue{kStartScene};
+    // Arriving at a scene that ends the game leads nowhere further.
+    const auto reach = [&](const AssetId& id, bool ends) {
+        if (tree.records.count(id) && reached.insert(id).second && !ends) {
+            queue.push_back(id);
+        }
+    };
     while (!queue.empty()) {
         const PlayState here{queue.front(), {}, ""};
         queue.pop_front();
@@ -56,10 +77,21 @@ void CheckReachable(CheckedTree& tree) {
             }
         }
         for (const PlayInput& input : inputs) {
-            const PlayStep step = Navigate(here, scenes, input);
-            if (step.moved && tree.records.count(step.scene) && reached.insert(step.scene).second &&
-                !step.close) {
-                queue.push_back(step.scene);
+            if (const PlayStep step = Navigate(here, scenes, input); step.moved) {
+                reach(step.scene, step.close);
+            }
+        }
+        const SceneRecord& record = tree.records.at(here.scene);
+        if (record.readable || record.repaired) {
+            continue;
+        }
+        // A click there opens the target as any click does; "RESUME" leads back, to a scene
+        // reached already.
+        for (const SceneFile& file : record.files) {
+            for (const std::string& target : StringsOfKey(file.text, "targetScene")) {
+                if (target != kResume) {
+                    reach(target, target == kExitScene);
+                }
             }
         }
     }

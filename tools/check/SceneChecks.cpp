@@ -169,13 +169,30 @@ private:
         }
     }
 
-    void CheckButtonPlace(const SceneButton& button, std::size_t s) {
-        const auto texture = tree_.textures.find(scene_.sprites[s].textureId);
+    // The window pixels sprite s covers, when its image decodes (else it has findings of its own).
+    std::optional<FloatRect> Bounds(std::size_t s) const {
+        const SceneSprite& sprite = scene_.sprites[s];
+        const auto texture = tree_.textures.find(sprite.textureId);
         if (texture == tree_.textures.end() || !texture->second.decodes) {
+            return std::nullopt;
+        }
+        return SpriteBounds(sprite, ShownRect(sprite, sizes_[s]));
+    }
+
+    // "(x, y) to (x, y)": the corners of a rectangle of window pixels.
+    static std::string Span(const FloatRect& rect) {
+        std::ostringstream span;
+        span << "(" << rect.left << ", " << rect.top << ") to (" << rect.left + rect.width << ", "
+             << rect.top + rect.height << ")";
+        return span.str();
+    }
+
+    void CheckButtonPlace(const SceneButton& button, std::size_t s) {
+        const std::optional<FloatRect> placed = Bounds(s);
+        if (!placed) {
             return;  // its image has findings of its own
         }
-        const FloatRect bounds =
-            SpriteBounds(scene_.sprites[s], ShownRect(scene_.sprites[s], sizes_[s]));
+        const FloatRect& bounds = *placed;
         const FloatRect window{0.f, 0.f, static_cast<float>(kWindowWidth),
                                static_cast<float>(kWindowHeight)};
         const bool inside = bounds.left >= 0.f && bounds.top >= 0.f &&
@@ -187,14 +204,36 @@ private:
         FloatRect overlap;
         const bool touches =
             bounds.intersects(window, overlap) && overlap.width > 0.f && overlap.height > 0.f;
-        std::ostringstream span;
-        span << "(" << bounds.left << ", " << bounds.top << ") to (" << bounds.left + bounds.width
-             << ", " << bounds.top + bounds.height << ")";
         AddAt(FileOf(record_.sprites[s]), record_.sprites[s].pointer + "/position",
               Severity::kWarning, "button-offscreen",
-              "the sprite of button " + Quote(button.spriteId) + " spans " + span.str() + ", " +
+              "the sprite of button " + Quote(button.spriteId) + " spans " + Span(bounds) + ", " +
                   (touches ? "partly outside the 1280 x 720 window"
                            : "wholly outside the 1280 x 720 window: it cannot be clicked"));
+    }
+
+    // While hovered, a button's sprite is hidden and its hover sprite drawn where that one is
+    // placed: where it does not cover the button's sprite, the button vanishes, and what lights up
+    // may be another button's place.
+    void CheckHoverCover(std::size_t b, const SceneFile& file, const std::string& pointer) {
+        const std::size_t s = index_.buttonSprite[b];
+        const std::size_t h = index_.buttonHover[b];
+        const std::optional<FloatRect> button = Bounds(s);
+        const std::optional<FloatRect> hover = Bounds(h);
+        if (!button || !hover || button->width <= 0.f || button->height <= 0.f) {
+            return;  // nothing to hover, or no picture to judge by: other findings say why
+        }
+        const bool covers = hover->left <= button->left && hover->top <= button->top &&
+                            hover->left + hover->width >= button->left + button->width &&
+                            hover->top + hover->height >= button->top + button->height;
+        if (covers) {
+            return;
+        }
+        AddAt(file, pointer, Severity::kWarning, "hover-cover",
+              "the hover sprite " + Quote(scene_.sprites[h].id) + " spans " + Span(*hover) +
+                  ", which does not cover the button's sprite " + Quote(scene_.sprites[s].id) +
+                  ", " + Span(*button) +
+                  ": while hovered, the button vanishes where it is not covered; give both the "
+                  "same position and size");
     }
 
     void CheckButton(std::size_t b) {
@@ -214,6 +253,8 @@ private:
                   "\"onHover\" " + Quote(button.hoverSpriteId) +
                       " names no sprite of this scene: the button vanishes while hovered" +
                       SpriteNames().For(button.hoverSpriteId));
+        } else if (!button.hoverSpriteId.empty() && CanBeHovered(index_, b)) {
+            CheckHoverCover(b, file, source.pointer + "/onHover");
         }
         if (button.targetScene == kResume) {
             if (scene_.id == kStartScene) {

@@ -68,9 +68,9 @@ json ReportSceneError(CheckedTree& tree, const SceneFile& file, const Entry& ent
     const std::string& pointer = error.pointer();
     const JsonLocation location = LocateJsonPointer(file.text, pointer);
     if (error.fault() == SceneFault::kMissingKey) {
-        const std::string key = pointer.substr(pointer.rfind('/') + 1);
+        // In the game's own words.
         tree.Add(file.path, location.position, Severity::kError, "scene-missing-key",
-                 "missing required key " + Quote(key) + " (" + pointer + ")" + kStopper);
+                 reason + " (" + pointer + ")" + kStopper);
         return FillFor(error);
     }
     const bool range = error.fault() == SceneFault::kOutOfRange;
@@ -161,6 +161,7 @@ void ReadSceneFiles(CheckedTree& tree) {
                      "cannot be read: the game leaves this scene empty");
         } else {
             file.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            CheckByteOrderMark(tree, entry.path, file.text);
             try {
                 std::istringstream text(file.text);
                 text >> file.document;

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "assets/Files.hpp"
+#include "scenes/Utf8.hpp"
 
 namespace fs = std::filesystem;
 
@@ -44,4 +45,13 @@ void CheckedTree::AddAt(const SceneFile& file, const std::string& pointer, Sever
 
 TextPosition SceneFile::PositionOf(const std::string& pointer) const {
     return (positions ? positions->Locate(pointer) : LocateJsonPointer(text, pointer)).position;
+}
+
+void CheckByteOrderMark(CheckedTree& tree, const std::string& path, const std::string& text) {
+    if (HasByteOrderMark(text)) {
+        tree.Add(path, {}, Severity::kWarning, "byte-order-mark",
+                 "starts with a UTF-8 byte-order mark (bytes EF BB BF), which some editors write: "
+                 "the game drops it, but other programs may show it as a character; save the "
+                 "file as UTF-8 without a byte-order mark");
+    }
 }

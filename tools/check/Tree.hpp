@@ -135,6 +135,10 @@ void CheckScene(CheckedTree& tree, const Scene& scene, const SceneRecord& record
 void CheckFixedScenes(CheckedTree& tree, const std::string& folder);
 void CheckReachable(CheckedTree& tree);
 
+// A text or scene file that begins with a UTF-8 byte-order mark: the game drops it, but the author
+// should know which file has one.
+void CheckByteOrderMark(CheckedTree& tree, const std::string& path, const std::string& text);
+
 // Wording shared by the passes.
 std::string Quote(const std::string& text);
 std::string FolderPath(const std::filesystem::path& root, const std::string& folder);
