@@ -7,9 +7,11 @@
 #include "app/Application.hpp"
 #include "app/Display.hpp"
 #include "app/HugePageHeap.hpp"
+#include "app/StopReport.hpp"
 #include "app/StopSignals.hpp"
 #include "assets/AssetStore.hpp"
 #include "assets/Settings.hpp"
+#include "scenes/FixedNames.hpp"
 
 int main(int argc, char** argv) {
     Settings settings = DefaultSettings();
@@ -30,7 +32,8 @@ int main(int argc, char** argv) {
         // The folder walk's own message names a sub-folder of a folder that is not there.
         const bool walk = dynamic_cast<const std::filesystem::filesystem_error*>(&error) != nullptr;
         const std::string noAssets = walk ? WhyNoAssetRoot(settings["ExecLocation"]) : "";
-        std::cerr << "vaelmoor: error: " << (noAssets.empty() ? error.what() : noAssets) << '\n';
+        ReportStop("vaelmoor: error: " + (noAssets.empty() ? std::string(error.what()) : noAssets),
+                   kWindowTitle);
         return 1;
     }
     return 0;

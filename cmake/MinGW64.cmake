@@ -1,8 +1,8 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (posix threads, for std::thread), against
 # SFML 2.6.2 built statically for it (VAELMOOR_SFML_MINGW, by default ../shared/sfml-2.6.2-mingw
 # beside the project): cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW64.cmake
-# (scripts/windows does this). The C and C++ runtimes are linked in: the programs need no DLL
-# but OpenAL Soft's.
+# (scripts/windows does this). The C and C++ runtimes and zlib (cmake/WindowsDependencies.cmake)
+# are linked in: the programs need no DLL but OpenAL Soft's and Windows' own.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(mingw x86_64-w64-mingw32)

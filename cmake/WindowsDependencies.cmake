@@ -25,3 +25,8 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
 # The runtime OpenAL Soft DLL, beside the programs in the build tree.
 set(VAELMOOR_OPENAL_DLL "${VAELMOOR_SFML_MINGW}/bin/openal32.dll")
 file(COPY ${VAELMOOR_OPENAL_DLL} DESTINATION ${PROJECT_BINARY_DIR})
+
+# zlib linked in: Windows has no zlib1.dll, and find_package(ZLIB) takes MinGW's libz.dll.a, which
+# imports it. Forced, so that a build folder configured before takes the static one too.
+find_library(VAELMOOR_ZLIB_STATIC NAMES libz.a REQUIRED)
+set(ZLIB_LIBRARY_RELEASE "${VAELMOOR_ZLIB_STATIC}" CACHE FILEPATH "zlib, static" FORCE)

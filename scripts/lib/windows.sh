@@ -53,7 +53,8 @@ stop_wine() {
 }
 
 # The Windows tests under Wine and a virtual display, in one Wine server: CTest's (the test
-# programs), then the zips made as scripts/package makes them, played and checked
+# programs), then the zips made as scripts/package makes them, their imports checked against
+# what a player's Windows has (tests/windows/imports_zip.sh), played and checked
 # (tests/windows/play_zip.sh) against LINUX_BUILD's checker and REFERENCE_GAME's menu, if it is
 # there. One display for all, the server started on it: Wine's desktop lives on the display its
 # first window came to, and once that display has gone every later window waits ten seconds for
@@ -71,6 +72,7 @@ windows_tests_on_display() { # LINUX_BUILD [REFERENCE_GAME]
         zips=$(mktemp -d)
         version=$(windows_version "$linux_build")
         windows_zips vaelmoor "$version" "$project_dir/Assets" "$zips" "$linux_build" >/dev/null &&
+            bash "$project_dir/tests/windows/imports_zip.sh" "$zips"/*.zip &&
             bash "$project_dir/tests/windows/play_zip.sh" "$zips/vaelmoor-$version-windows-x64.zip" \
                 "$zips/vaelmoor-$version-author-tools-windows-x64.zip" \
                 "$linux_build/vaelmoor-check" $reference || status=$?
