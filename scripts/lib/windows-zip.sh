@@ -23,9 +23,9 @@ windows_version() { # LINUX_BUILD
 # windows_zips NAME VERSION ASSETS_DIR OUT_DIR LINUX_BUILD_DIR [ICON_FROM]: builds the programs
 # for Windows, the game's with NAME's icon (drawn as the Linux packages' is), and writes both
 # zips to OUT_DIR, printing their paths. The tree is copied as the checker ships it. The game's
-# title, copyright holder and licence are the bundled game's unless windows_cmake_options gives
-# others (VAELMOOR_PACKAGE_TITLE, VAELMOOR_WINDOWS_COPYRIGHT, VAELMOOR_PACKAGE_LICENCE): the
-# Windows build keeps what it was last given.
+# version is VERSION; its title, copyright holder and licence the bundled game's unless
+# windows_cmake_options gives others (VAELMOOR_PACKAGE_TITLE, VAELMOOR_WINDOWS_COPYRIGHT,
+# VAELMOOR_PACKAGE_LICENCE): the Windows build would keep what it was last given.
 windows_zips() {
     local name=$1 version=$2 assets=$3 out_dir=$4 linux_build=$5 icon_from=${6:-}
     ensure_packages "${windows_packages[@]}" imagemagick
@@ -36,7 +36,7 @@ windows_zips() {
         return
     local windows_cmake_options=(-DVAELMOOR_PACKAGE_TITLE=Vaelmoor -DVAELMOOR_WINDOWS_COPYRIGHT=
         -DVAELMOOR_PACKAGE_LICENCE= "${windows_cmake_options[@]}"
-        -DVAELMOOR_WINDOWS_ICON="$icon_dir/$name.ico")
+        -DVAELMOOR_WINDOWS_VERSION="$version" -DVAELMOOR_WINDOWS_ICON="$icon_dir/$name.ico")
     windows_build OFF vaelmoor-packaged vaelmoor-check vaelmoor-shot vaelmoor-preview >/dev/null ||
         return
 
