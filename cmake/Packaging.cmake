@@ -57,7 +57,7 @@ include(CPack)
 if(WIN32)
     include(GameCopyright)
     set(VAELMOOR_PACKAGE_LICENCE "" CACHE STRING
-        "The licence of the game's own files, for the Windows zip (an SPDX name; empty: none stated)")
+        "The licence of the game's own files, for the Windows zip (SPDX; empty: none stated)")
     vaelmoor_game_copyright("${PROJECT_SOURCE_DIR}/packaging/copyright.in"
                             "${PROJECT_BINARY_DIR}/copyright.txt" "${VAELMOOR_PACKAGE_TITLE}"
                             "${VAELMOOR_WINDOWS_VERSION}" "${VAELMOOR_WINDOWS_COPYRIGHT}"
