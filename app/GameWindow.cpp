@@ -1,5 +1,8 @@
 #include "app/GameWindow.hpp"
 
+#include <cstring>
+
+#include <SFML/System/String.hpp>
 #include <SFML/Window/Mouse.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
@@ -16,6 +19,11 @@ const sf::Time kFrameTime = sf::seconds(1.f / kFrameRate);
 // edge when it does not fit, so that its title and top-left stay in reach.
 int Centred(unsigned screen, unsigned window) {
     return screen > window ? static_cast<int>((screen - window) / 2) : 0;
+}
+
+// The title is UTF-8, which SFML would otherwise read in the locale's encoding.
+sf::String Title() {
+    return sf::String::fromUtf8(kWindowTitle, kWindowTitle + std::strlen(kWindowTitle));
 }
 
 }  // namespace
@@ -53,7 +61,7 @@ EventMeaning MeaningOf(const sf::Event& event) {
 }
 
 GameWindow::GameWindow(const std::atomic<bool>* stop)
-    : window_(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kWindowTitle, sf::Style::Close,
+    : window_(sf::VideoMode(kWindowWidth, kWindowHeight, 32), Title(), sf::Style::Close,
               sf::ContextSettings()),
       inputWait_(window_.getSystemHandle()),
       stop_(stop) {

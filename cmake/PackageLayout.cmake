@@ -2,6 +2,7 @@
 # folder, CPACK_TEMPORARY_DIRECTORY, as the package holds it. Stops with an error when a file is
 # missing or a tool fails, so that no half-made package is written.
 include("${CMAKE_CURRENT_LIST_DIR}/PackageName.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/GameCopyright.cmake")
 
 set(name "${CPACK_PACKAGE_NAME}")
 vaelmoor_check_package_name("${name}")
@@ -131,6 +132,13 @@ function(fill template out)
     file(WRITE "${out}" "${text}")
 endfunction()
 
+# The game's copyright file at OUT, naming its Assets folder as ASSETS.
+function(write_copyright out assets)
+    vaelmoor_game_copyright("${CPACK_VAELMOOR_TEMPLATES}/copyright.in" "${out}"
+                            "${CPACK_VAELMOOR_TITLE}" "${version}" "${CPACK_VAELMOOR_COPYRIGHT}"
+                            "${CPACK_VAELMOOR_LICENCE}" "${assets}")
+endfunction()
+
 # gzip -9n: no name or time stamp inside, as Debian wants its documentation compressed.
 function(compress file)
     run("${gzip_program}" -9nf "${file}")
@@ -153,6 +161,8 @@ if(CPACK_GENERATOR STREQUAL "TGZ")
     # is linked.
     set(NAME "${name}")
     fill(tarball-launcher.in "${root}/${name}/${name}.sh")
+    # Beside the game, as the Windows zip has it: the Assets folder is its neighbour.
+    write_copyright("${root}/${name}/copyright.txt" Assets)
     normalise_permissions("${root}/${name}/${name}" "${root}/${name}/${name}.sh")
 elseif(CPACK_GENERATOR STREQUAL "DEB")
     # Debian's games policy: programs a player starts in /usr/games, data that depends on the
@@ -176,15 +186,9 @@ elseif(CPACK_GENERATOR STREQUAL "DEB")
     if(NOT APPSTREAM_ID)
         set(APPSTREAM_ID "invalid.vaelmoor.${id_name}")
     endif()
-    set(COPYRIGHT "${CPACK_VAELMOOR_COPYRIGHT}")
-    if(NOT COPYRIGHT)
-        set(COPYRIGHT "the authors of ${TITLE}")
-    endif()
     # Lines the metadata has only when the author gave their values.
-    set(LICENCE_LINE "")
     set(LICENCE_XML "")
     if(CPACK_VAELMOOR_LICENCE)
-        set(LICENCE_LINE "\nThe game's own files are under the licence ${CPACK_VAELMOOR_LICENCE}.\n")
         set(LICENCE_XML "\n  <project_license>${CPACK_VAELMOOR_LICENCE}</project_license>")
     endif()
     set(HOMEPAGE_XML "")
@@ -193,7 +197,6 @@ elseif(CPACK_GENERATOR STREQUAL "DEB")
     endif()
     # SOURCE_DATE_EPOCH, when set, fixes the dates (reproducible builds).
     string(TIMESTAMP DATE "%Y-%m-%d" UTC)
-    string(TIMESTAMP YEAR "%Y" UTC)
     string(TIMESTAMP CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 
     fill(launcher.in "${root}/usr/games/${name}")
@@ -201,7 +204,7 @@ elseif(CPACK_GENERATOR STREQUAL "DEB")
     fill(metainfo.xml.in "${root}/usr/share/metainfo/${APPSTREAM_ID}.metainfo.xml")
     fill(game.6.in "${root}/usr/share/man/man6/${name}.6")
     compress("${root}/usr/share/man/man6/${name}.6")
-    fill(copyright.in "${root}/usr/share/doc/${name}/copyright")
+    write_copyright("${root}/usr/share/doc/${name}/copyright" "/usr/lib/games/${name}/Assets")
     fill(lintian-overrides.in "${root}/usr/share/lintian/overrides/${name}")
     fill(changelog.in "${root}/usr/share/doc/${name}/changelog")
     compress("${root}/usr/share/doc/${name}/changelog")

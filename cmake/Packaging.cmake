@@ -51,3 +51,15 @@ set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git" "/build[^/]*/")
 
 include(CPack)
+
+# The Windows zip's copyright.txt (scripts/lib/windows-zip.sh), from the game's metadata the
+# Windows build is configured with (app/CMakeLists.txt), as the tarball's.
+if(WIN32)
+    include(GameCopyright)
+    set(VAELMOOR_PACKAGE_LICENCE "" CACHE STRING
+        "The licence of the game's own files, for the Windows zip (SPDX; empty: none stated)")
+    vaelmoor_game_copyright("${PROJECT_SOURCE_DIR}/packaging/copyright.in"
+                            "${PROJECT_BINARY_DIR}/copyright.txt" "${VAELMOOR_PACKAGE_TITLE}"
+                            "${VAELMOOR_WINDOWS_VERSION}" "${VAELMOOR_WINDOWS_COPYRIGHT}"
+                            "${VAELMOOR_PACKAGE_LICENCE}" Assets)
+endif()

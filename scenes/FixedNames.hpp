@@ -20,4 +20,6 @@ inline constexpr unsigned kDefaultFontSize = 30;
 // view never changes, so window and drawing coordinates coincide.
 inline constexpr unsigned kWindowWidth = 1280;
 inline constexpr unsigned kWindowHeight = 720;
-inline constexpr char kWindowTitle[] = "Vaelmoor";
+// The window's title, in UTF-8: "Vaelmoor", but in the game a package ships, that game's own
+// title, fixed when it is built (scenes/CMakeLists.txt), so that the game reads nothing for it.
+extern const char kWindowTitle[];

@@ -36,7 +36,8 @@ read_game_metadata() {
     local file=$1 name=$2 default_version=$3
     shift 3
     local key value
-    local -A given=()
+    # given: each key's value; given_by: "--KEY" for the options' (metadata_what).
+    local -A given=() given_by=()
     if [ -e "$file" ]; then
         [ -f "$file" ] || metadata_error "$file is not a file" || return
         local text
@@ -63,6 +64,7 @@ read_game_metadata() {
     fi
     for value in "$@"; do
         given[${value%%=*}]=${value#*=}
+        given_by[${value%%=*}]=--${value%%=*}
     done
 
     game_title=${given[title]-$name}
@@ -83,54 +85,54 @@ read_game_metadata() {
     for key in "${game_metadata_keys[@]}"; do
         ref=game_$key
         if [[ ${!ref} =~ [[:cntrl:]] ]]; then
-            metadata_error "$where: \"$key\" holds a line break or another control character" ||
+            metadata_error "$(metadata_what "$key") holds a line break or another control character" ||
                 return
         fi
         if [ "$key" != maintainer ] && [[ ${!ref} == *[\;\<\>\&\\]* ]]; then
-            metadata_error "$where: \"$key\" holds one of ; < > & \\, which the packages cannot carry" ||
+            metadata_error "$(metadata_what "$key") holds one of ; < > & \\, which the packages cannot carry" ||
                 return
         fi
     done
     # The description is a line of the manual page, where a line beginning so is a command.
     if [[ $game_description == [.\']* ]]; then
-        metadata_error "$where: \"description\" begins with \".\" or \"'\"" || return
+        metadata_error "$(metadata_what description) begins with \".\" or \"'\"" || return
     fi
-    [ -n "$game_title" ] || metadata_error "$where: \"title\" is empty" || return
-    [ ${#game_title} -le 60 ] || metadata_error "$where: \"title\" is longer than 60 characters" || return
+    [ -n "$game_title" ] || metadata_error "$(metadata_what title) is empty" || return
+    [ ${#game_title} -le 60 ] || metadata_error "$(metadata_what title) is longer than 60 characters" || return
     if ! [[ $game_version =~ ^[0-9][A-Za-z0-9.+~]*$ ]]; then
-        metadata_error "$where: \"version\" \"$game_version\" must begin with a digit and hold only letters, digits, \".\", \"+\" and \"~\" (1.0, 2.1.3, 1.0~beta1)" ||
+        metadata_error "$(metadata_what version) \"$game_version\" must begin with a digit and hold only letters, digits, \".\", \"+\" and \"~\" (1.0, 2.1.3, 1.0~beta1)" ||
             return
     fi
     [ ${#game_summary} -le 80 ] ||
-        metadata_error "$where: \"summary\" is ${#game_summary} characters long; keep it to one line of 80 at most" ||
+        metadata_error "$(metadata_what summary) is ${#game_summary} characters long; keep it to one line of 80 at most" ||
         return
     # Debian's rules for a package's synopsis, which lintian holds packages to.
     if [[ ${game_summary,,} =~ ^(a|an|the)\  ]]; then
-        metadata_error "$where: \"summary\" begins with an article; begin with what the game is (\"Short story game of a night on the moor\")" ||
+        metadata_error "$(metadata_what summary) begins with an article; begin with what the game is (\"Short story game of a night on the moor\")" ||
             return
     fi
-    [[ $game_summary != *. ]] || metadata_error "$where: \"summary\" ends with a full stop" || return
+    [[ $game_summary != *. ]] || metadata_error "$(metadata_what summary) ends with a full stop" || return
     if [ -n "$game_icon" ]; then
-        [ -f "$game_icon" ] || metadata_error "$where: \"icon\": no file $game_icon" || return
+        [ -f "$game_icon" ] || metadata_error "$(metadata_what icon): no file $game_icon" || return
         [ "$(head -c 8 "$game_icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
-            metadata_error "$where: \"icon\": $game_icon is not a PNG picture" || return
+            metadata_error "$(metadata_what icon): $game_icon is not a PNG picture" || return
     fi
     if [ -n "$game_id" ] &&
         ! [[ $game_id =~ ^[A-Za-z][A-Za-z0-9_]*(\.[A-Za-z_][A-Za-z0-9_]*){2,}$ ]]; then
-        metadata_error "$where: \"id\" \"$game_id\" must be a reverse domain name of three parts or more, each a letter or \"_\" first, then letters, digits or \"_\" (org.example.MoorLight)" ||
+        metadata_error "$(metadata_what id) \"$game_id\" must be a reverse domain name of three parts or more, each a letter or \"_\" first, then letters, digits or \"_\" (org.example.MoorLight)" ||
             return
     fi
     if [ -n "$game_maintainer" ] &&
         ! [[ $game_maintainer =~ ^[^\<\>\;@]+\ \<[^[:space:]\<\>\;@]+@[^[:space:]\<\>\;@]+\>$ ]]; then
-        metadata_error "$where: \"maintainer\" must be a name and a mail address: \"Ann Author <ann@example.org>\"" ||
+        metadata_error "$(metadata_what maintainer) must be a name and a mail address: \"Ann Author <ann@example.org>\"" ||
             return
     fi
     if [ -n "$game_licence" ] && ! [[ $game_licence =~ ^[A-Za-z0-9.+-]+( (AND|OR|WITH) [A-Za-z0-9.+-]+)*$ ]]; then
-        metadata_error "$where: \"licence\" \"$game_licence\" must be an SPDX licence name such as CC-BY-4.0 or CC-BY-SA-4.0 OR MIT" ||
+        metadata_error "$(metadata_what licence) \"$game_licence\" must be an SPDX licence name such as CC-BY-4.0 or CC-BY-SA-4.0 OR MIT" ||
             return
     fi
     if [ -n "$game_homepage" ] && ! [[ $game_homepage =~ ^https?://[^[:space:]\<\>\"\;]+$ ]]; then
-        metadata_error "$where: \"homepage\" must be an http:// or https:// address" || return
+        metadata_error "$(metadata_what homepage) must be an http:// or https:// address" || return
     fi
 
     # The maintainer: as given, else Debian's tools' own variables.
@@ -143,6 +145,16 @@ read_game_metadata() {
     # shellcheck disable=SC2034 # for the caller
     game_copyright=${game_maintainer% <*}
     return 0
+}
+
+# metadata_what KEY: the value of KEY as an error names it, by where read_game_metadata (its
+# caller) took it from: the option ("--version") or the file ('game.json: "version"').
+metadata_what() {
+    if [ -n "${given_by[$1]:-}" ]; then
+        printf '%s' "${given_by[$1]}"
+    else
+        printf '%s: "%s"' "$where" "$1"
+    fi
 }
 
 # metadata_suggestion KEY: '; did you mean "K"?' for the known key K that KEY differs from only in

@@ -22,7 +22,10 @@ windows_version() { # LINUX_BUILD
 
 # windows_zips NAME VERSION ASSETS_DIR OUT_DIR LINUX_BUILD_DIR [ICON_FROM]: builds the programs
 # for Windows, the game's with NAME's icon (drawn as the Linux packages' is), and writes both
-# zips to OUT_DIR, printing their paths. The tree is copied as the checker ships it.
+# zips to OUT_DIR, printing their paths. The tree is copied as the checker ships it. The game's
+# version is VERSION; its title, copyright holder and licence the bundled game's unless
+# windows_cmake_options gives others (VAELMOOR_PACKAGE_TITLE, VAELMOOR_WINDOWS_COPYRIGHT,
+# VAELMOOR_PACKAGE_LICENCE): the Windows build would keep what it was last given.
 windows_zips() {
     local name=$1 version=$2 assets=$3 out_dir=$4 linux_build=$5 icon_from=${6:-}
     ensure_packages "${windows_packages[@]}" imagemagick
@@ -31,15 +34,19 @@ windows_zips() {
     "$linux_build/tools/vaelmoor-make-assets" --icon "$icon_dir/$name.png" ${icon_from:+"$icon_from"} &&
         convert "$icon_dir/$name.png" -define icon:auto-resize=256,48,32,16 "$icon_dir/$name.ico" ||
         return
-    local windows_cmake_options=("${windows_cmake_options[@]}" -DVAELMOOR_WINDOWS_ICON="$icon_dir/$name.ico")
-    windows_build OFF "${windows_programs[@]}" >/dev/null || return
+    local windows_cmake_options=(-DVAELMOOR_PACKAGE_TITLE=Vaelmoor -DVAELMOOR_WINDOWS_COPYRIGHT=
+        -DVAELMOOR_PACKAGE_LICENCE= "${windows_cmake_options[@]}"
+        -DVAELMOOR_WINDOWS_VERSION="$version" -DVAELMOOR_WINDOWS_ICON="$icon_dir/$name.ico")
+    windows_build OFF vaelmoor-packaged vaelmoor-check vaelmoor-shot vaelmoor-preview >/dev/null ||
+        return
 
     local stage
     stage=$(mktemp -d)
     local game=$stage/game/$name tools=$stage/tools/$name-author-tools
     mkdir -p "$game" "$tools"
     "$linux_build/vaelmoor-check" --ship "$game/Assets" "$assets" >&2 || { rm -rf "$stage"; return 1; }
-    x86_64-w64-mingw32-strip -o "$game/$name.exe" "$windows_build_dir/vaelmoor.exe"
+    x86_64-w64-mingw32-strip -o "$game/$name.exe" "$windows_build_dir/vaelmoor-packaged.exe"
+    cp "$windows_build_dir/copyright.txt" "$game/"
     local program
     for program in vaelmoor-check vaelmoor-shot vaelmoor-preview; do
         x86_64-w64-mingw32-strip -o "$tools/$program.exe" "$windows_build_dir/$program.exe"

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # An author ships a game of their own: scripts/package makes both packages from a small generated
 # tree under another name, into OUT_DIR (emptied first) for the tests that install them, with no
-# metadata, and again under FULL_NAME into FULL_OUT_DIR with every field of its game.json set; it
-# refuses a tree with an error, naming the file, every name that is not a plain package name and
-# every metadata value the packages cannot carry, saying which.
+# metadata, and again under FULL_NAME into FULL_OUT_DIR with every field of its game.json set
+# (its title FULL_TITLE) and licences in its Assets/Licenses; it refuses a tree with an error,
+# naming the file, every name that is not a plain package name and every metadata value the
+# packages cannot carry, saying which, and whether the file or an option gave it.
 # Usage: author.sh BUILD_DIR FONT_FILE NAME VERSION OUT_DIR FULL_NAME FULL_VERSION FULL_OUT_DIR
+#                  FULL_TITLE
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 project=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath "$1") font=$2 name=$3 version=$4 out=$5 full_name=$6 full_version=$7 full_out=$8
+full_title=$9
 export VAELMOOR_BUILD_DIR=$build
 fail() {
     echo "FAIL: $*" >&2
@@ -86,8 +89,20 @@ metadata_case '{"id": "moor"}' '"id" "moor" must be a reverse domain name'
 metadata_case '{"maintainer": "Ann"}' '"maintainer" must be a name and a mail address'
 metadata_case '{"licence": "free for all"}' '"licence" "free for all" must be an SPDX licence name'
 metadata_case '{"homepage": "example.org"}' '"homepage" must be an http:// or https:// address'
-refuse_metadata --version 1.0-1 '"version" "1.0-1" must begin with a digit'
+refuse_metadata --version 1.0-1 'error: --version "1.0-1" must begin with a digit'
 refuse_metadata --metadata "$work/none.json" 'no metadata file'
+# An option's value is the option's, not the file's, even where a file gives the game's others;
+# a path it gives is the working folder's.
+echo '{"title": "Moor", "version": "1.0"}' >"$work/meta.json"
+option_cases=(
+    "--version v1.0|error: --version \"v1.0\" must begin with a digit"
+    "--icon art/nope.png|error: --icon: no file $PWD/art/nope.png"
+    "--id moor|error: --id \"moor\" must be a reverse domain name"
+    "--summary The moor|error: --summary begins with an article")
+for case in "${option_cases[@]}"; do
+    option=${case%%|*}
+    refuse_metadata --metadata "$work/meta.json" "${option%% *}" "${option#* }" "${case#*|}"
+done
 [ -z "$(ls -A "$work/refused" 2>/dev/null)" ] || fail "packages written for refused metadata"
 
 # The good tree: two packages, under the name, by its author.
@@ -106,11 +121,15 @@ grep -q '^Copyright (C) [0-9]* Ann Author (' <(dpkg-deb --fsys-tarfile "$out/$de
 # Every field set, in game.json beside the Assets: each lands where a player's system reads it.
 full=$work/full
 make_small_game "$full/Assets" "$font"
-mkdir -p "$full/art"
+# The licences of the game's files, where the packages look for them.
+mkdir -p "$full/art" "$full/Assets/Licenses"
+echo "Creative Commons Attribution 4.0 International" >"$full/Assets/Licenses/CC-BY-4.0.txt"
+cp "$project/Assets/Licenses/Roboto.txt" "$full/Assets/Licenses/Roboto.txt"
+licences=(Licenses/CC-BY-4.0.txt Licenses/Roboto.txt)
 convert -size 300x200 xc:'#30a0a0' "$full/art/icon.png"
 cat >"$full/game.json" <<JSON
 {
-  "title": "Moor Light",
+  "title": $(jq -n --arg title "$full_title" '$title'),
   "version": "$full_version",
   "summary": "Short night on the moor",
   "description": "Three scenes, one button, and a long way home across the heather.",
@@ -134,7 +153,7 @@ field() { dpkg-deb -f "$full_deb" "$1"; }
 [ "$(field Description | head -n 1)" = "Short night on the moor" ] || fail "Description: $(field Description)"
 dpkg-deb -x "$full_deb" "$work/full-root"
 root=$work/full-root
-grep -qx 'Name=Moor Light' "$root/usr/share/applications/$full_name.desktop" || fail "menu title"
+grep -qxF "Name=$full_title" "$root/usr/share/applications/$full_name.desktop" || fail "menu title"
 metainfo=$root/usr/share/metainfo/org.example.MoorLight.metainfo.xml
 [ -f "$metainfo" ] || fail "no AppStream file under the id: $(ls "$root/usr/share/metainfo")"
 for line in '<id>org.example.MoorLight</id>' '<project_license>CC-BY-4.0</project_license>' \
@@ -142,8 +161,20 @@ for line in '<id>org.example.MoorLight</id>' '<project_license>CC-BY-4.0</projec
     grep -qF "$line" "$metainfo" || fail "the AppStream file lacks $line"
 done
 copyright=$root/usr/share/doc/$full_name/copyright
-grep -q '^Copyright (C) [0-9]* Bea Builder (the pictures, sounds, texts and scenes of Moor Light,' \
+grep -q "^Copyright (C) [0-9]* Bea Builder (the pictures, sounds, texts and scenes of $full_title," \
     "$copyright" || fail "copyright: $(head -n 4 "$copyright")"
-grep -qF 'under the licence CC-BY-4.0.' "$copyright" || fail "the copyright names no licence"
-echo "refused a broken tree, ${#bad_names[@]} invalid names and 19 kinds of bad metadata;" \
+# Each package carries the licence line and the licences of the files: the Debian package in its
+# copyright file, the tarball in copyright.txt beside the game.
+mkdir "$work/full-tarball"
+tar -xzf "$full_out/${full_name}-${full_version}-linux-$(uname -m).tar.gz" -C "$work/full-tarball"
+for where in "$copyright|$root/usr/lib/games/$full_name/Assets" \
+    "$work/full-tarball/$full_name/copyright.txt|$work/full-tarball/$full_name/Assets"; do
+    grep -qF 'under the licence CC-BY-4.0.' "${where%%|*}" ||
+        fail "${where%%|*} names no licence: $(cat "${where%%|*}" 2>&1 | head -n 6)"
+    for licence in "${licences[@]}"; do
+        cmp -s "$full/Assets/$licence" "${where#*|}/$licence" || fail "${where#*|} lacks $licence"
+    done
+done
+echo "refused a broken tree, ${#bad_names[@]} invalid names, 19 kinds of bad metadata and" \
+    "${#option_cases[@]} bad options;" \
     "packaged $name: $tarball, $deb; and with every metadata field: $(basename "$full_deb")"

@@ -3,7 +3,8 @@
 # PATH, plays its main menu out through the exit scene, and purges the package. Only where asked
 # to (CI=true, or VAELMOOR_TEST_INSTALL=1): otherwise it says so and exits 77, which CTest reports
 # as skipped.
-# Usage: deb_install.sh DEB NAME X Y COLOUR BUILD_DIR SOURCE_DIR
+# Usage: deb_install.sh DEB NAME TITLE X Y COLOUR BUILD_DIR SOURCE_DIR
+#   TITLE: the title its window must carry
 #   (X, Y): a point on a main-menu button leading to Scenes/exit, COLOUR its hover art there
 set -euo pipefail
 if [ "${CI:-}" != true ] && [ "${VAELMOOR_TEST_INSTALL:-}" != 1 ]; then
@@ -13,7 +14,7 @@ fi
 source "$(dirname "$0")/lib.sh"
 run_under_display "$0" "$@"
 
-deb=$(realpath "$1") name=$2 x=$3 y=$4 colour=$5 build=$(realpath "$6") source=$(realpath "$7")
+deb=$(realpath "$1") name=$2 title=$3 x=$4 y=$5 colour=$6 build=$(realpath "$7") source=$(realpath "$8")
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -43,7 +44,7 @@ case ":$PATH:" in *:/usr/games:*) ;; *) PATH=$PATH:/usr/games ;; esac
 [ "$(command -v "$name")" = "/usr/games/$name" ] || fail "$name on PATH is $(command -v "$name")"
 
 cd "$work"
-play_menu_to_exit "$work" "$x" "$y" "$colour" "$name" || fail "playing the installed game"
+play_menu_to_exit "$work" "$title" "$x" "$y" "$colour" "$name" || fail "playing the installed game"
 check_maps "$work/maps.txt" " /usr/lib/games/$name/$name$" "$build" "$source" ||
     fail "where the game's files came from"
 

@@ -82,19 +82,30 @@ game_fault() {
     return 1
 }
 
-# play_menu_to_exit WORK X Y COLOUR COMMAND...: starts the game by COMMAND, its output and memory
-# map kept in WORK (out.txt, err.txt, maps.txt), waits for its window, points at (X, Y) on a
-# main-menu button that leads to Scenes/exit until the screen shows COLOUR there (its hover art:
-# the menu is drawn from the game's files), clicks, and checks that the game ends with code 0
-# and its four trace lines. Prints a line and the game's output, and returns 1, on a fault.
+# window_titles PID: the titles of the windows of process PID, quoted, on one line.
+window_titles() {
+    local window
+    for window in $(xdotool search --pid "$1" --name . 2>/dev/null); do
+        printf '"%s" ' "$(xdotool getwindowname "$window" 2>/dev/null)"
+    done
+}
+
+# play_menu_to_exit WORK TITLE X Y COLOUR COMMAND...: starts the game by COMMAND, its output and
+# memory map kept in WORK (out.txt, err.txt, maps.txt), waits for its window, titled TITLE,
+# points at (X, Y) on a main-menu button that leads to Scenes/exit until the screen shows COLOUR
+# there (its hover art: the menu is drawn from the game's files), clicks, and checks that the game
+# ends with code 0 and its four trace lines. Prints a line and the game's output, and returns 1,
+# on a fault.
 play_menu_to_exit() {
-    local work=$1 x=$2 y=$3 colour=$4
-    shift 4
+    local work=$1 title=$2 x=$3 y=$4 colour=$5
+    shift 5
     local pid window seen='' status=0 expected
     ALSOFT_DRIVERS=null "$@" >"$work/out.txt" 2>"$work/err.txt" &
     pid=$!
-    window=$(place_game_window "$pid") ||
-        game_fault "$work" "$pid" "no game window: the game ended or took over 30 s" || return 1
+    if ! window=$(place_game_window "$pid" "$title"); then
+        game_fault "$work" "$pid" "no game window titled \"$title\" within 30 s; its windows:" \
+            "$(window_titles "$pid")" || return 1
+    fi
     for _ in $(seq 100); do
         xdotool mousemove "$x" "$y"
         seen=$(screen_pixel "$x" "$y")

@@ -5,13 +5,14 @@
 # to its launcher on PATH. Where mount namespaces are allowed
 # (root), the checks and the game run with the system's copies of the libraries the package
 # carries hidden (bare_system.sh), as on a machine that has only the system's own set.
-# Usage: tarball.sh TARBALL NAME X Y COLOUR BUILD_DIR SOURCE_DIR
+# Usage: tarball.sh TARBALL NAME TITLE X Y COLOUR BUILD_DIR SOURCE_DIR
+#   TITLE: the title its window must carry
 #   (X, Y): a point on a main-menu button leading to Scenes/exit, COLOUR its hover art there
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 run_under_display "$0" "$@"
 
-tarball=$1 name=$2 x=$3 y=$4 colour=$5 build=$(realpath "$6") source=$(realpath "$7")
+tarball=$1 name=$2 title=$3 x=$4 y=$5 colour=$6 build=$(realpath "$7") source=$(realpath "$8")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -48,7 +49,7 @@ mkdir "$work/bin"
 ln -s "$dir/$name.sh" "$work/bin/$name"
 cd "$work"
 unset LD_LIBRARY_PATH
-PATH="$work/bin:$PATH" play_menu_to_exit "$work" "$x" "$y" "$colour" "${bare[@]}" "$name" ||
+PATH="$work/bin:$PATH" play_menu_to_exit "$work" "$title" "$x" "$y" "$colour" "${bare[@]}" "$name" ||
     fail "playing the unpacked game through a link to its launcher on PATH"
 check_maps "$work/maps.txt" " $dir/lib/libsfml-graphics" "$build" "$source" ||
     fail "where the game's files came from"

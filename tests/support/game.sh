@@ -27,18 +27,33 @@ fail() {
     exit 1
 }
 
-# Prints the id of the game's window, if the process with pid $1 has opened it yet.
-find_game_window() {
-    xdotool search --pid "$1" --name '^Vaelmoor$' 2>/dev/null | head -n 1 || true
+# Prints the id of the window titled $1 exactly, as the window system shows it (_NET_WM_NAME,
+# else WM_NAME), among those xdotool finds by its further arguments.
+find_window_titled() {
+    local title=$1 window
+    shift
+    for window in $(xdotool search "$@" 2>/dev/null); do
+        if [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$title" ]; then
+            echo "$window"
+            return
+        fi
+    done
 }
 
-# Waits up to 30 s for the window of the game with pid $1 to show at the top-left corner, where
-# the game centres it on a 1280 x 720 screen, and gives it the keyboard focus (there is no window
-# manager to). Prints the window id; returns 1 if the game ended first, or no window came there.
+# Prints the id of the game's window, if the process with pid $1 has opened it yet: the one titled
+# $2 (default: Vaelmoor).
+find_game_window() {
+    find_window_titled "${2:-Vaelmoor}" --pid "$1" --name .
+}
+
+# Waits up to 30 s for the window of the game with pid $1, titled $2 (default: Vaelmoor), to show
+# at the top-left corner, where the game centres it on a 1280 x 720 screen, and gives it the
+# keyboard focus (there is no window manager to). Prints the window id; returns 1 if the game
+# ended first, or no window came there.
 place_game_window() {
     local window=
     for _ in $(seq 300); do
-        window=$(find_game_window "$1")
+        window=$(find_game_window "$1" "${2:-Vaelmoor}")
         [ -n "$window" ] && [ "$(window_position "$window")" = 0,0 ] && break
         kill -0 "$1" 2>/dev/null || return 1
         sleep 0.1
