@@ -4,13 +4,14 @@
 # shellcheck shell=bash
 
 # The licences of what the Windows programs carry: SFML's own (which names the others), and
-# Debian's copyright files of the same libraries, whose full texts they hold.
+# Debian's copyright files of the same libraries, whose full texts they hold; zlib's, which the
+# programs link in too.
 windows_licences() { # DIR
     mkdir -p "$1"
     cp "$windows_sfml_dir/license.md" "$1/SFML.txt"
     local pair
     for pair in OpenAL-Soft:libopenal1 FreeType:libfreetype6 Ogg:libogg0 Vorbis:libvorbis0a \
-        FLAC:libflac12; do
+        FLAC:libflac12 zlib:libz-mingw-w64-dev; do
         cp "/usr/share/doc/${pair#*:}/copyright" "$1/${pair%%:*}.txt"
     done
 }
