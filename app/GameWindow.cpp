@@ -6,6 +6,7 @@
 #include <SFML/Window/Mouse.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
+#include "app/WindowName.hpp"
 #include "play/Redraw.hpp"
 #include "scenes/FixedNames.hpp"
 
@@ -72,6 +73,7 @@ GameWindow::GameWindow(const std::atomic<bool>* stop)
     window_.setPosition(
         {Centred(desktop.width, kWindowWidth), Centred(desktop.height, kWindowHeight)});
     window_.setFramerateLimit(kFrameRate);
+    NameWindow(window_.getSystemHandle(), kWindowTitle);
 }
 
 std::optional<Input> GameWindow::NextInput(const std::function<void(const sf::Event&)>& observe) {

@@ -106,6 +106,14 @@ play_menu_to_exit() {
         game_fault "$work" "$pid" "no game window titled \"$title\" within 30 s; its windows:" \
             "$(window_titles "$pid")" || return 1
     fi
+    # WM_NAME too, which X's own tools and older window managers read: whole, not only the
+    # _NET_WM_NAME desktops show. xprop quotes it, and escapes a quote in it or does not.
+    local wm_name
+    wm_name=$(LC_ALL=C.UTF-8 xprop -id "$window" -notype WM_NAME 2>/dev/null)
+    wm_name=${wm_name#WM_NAME = \"}
+    wm_name=${wm_name%\"}
+    [ "${wm_name//\\\"/\"}" = "$title" ] ||
+        game_fault "$work" "$pid" "WM_NAME is \"$wm_name\", not the title \"$title\"" || return 1
     for _ in $(seq 100); do
         xdotool mousemove "$x" "$y"
         seen=$(screen_pixel "$x" "$y")
