@@ -69,17 +69,15 @@ std::string Hex(unsigned value, int digits) {
 }
 
 // text with every character that Breaks escaped as C writes it (\n, \t, \r, \x1b; \u2028 above
-// U+007F) and every byte that is not UTF-8 as \xHH; quoted also escapes backslashes and quotes.
-// Returns whether anything was escaped.
+// U+007F); quoted also escapes backslashes and quotes. Bytes that are not UTF-8 stay: they break
+// no line. Returns whether anything was escaped.
 bool Escape(const std::string& text, bool quoted, std::string& out) {
     bool escaped = false;
     for (std::size_t at = 0; at < text.size();) {
         char32_t code = 0;
         const std::size_t length = Utf8Sequence(text, at, code);
         if (length == 0) {
-            out += "\\x" + Hex(static_cast<unsigned char>(text[at]), 2);
-            escaped = true;
-            ++at;
+            out += text[at++];  // shown as U+FFFD, by a terminal as by the preview's panel
             continue;
         }
         if (Breaks(code)) {
