@@ -136,6 +136,10 @@ add "scene: NUL bytes" "error:Scenes/other.json" "printf '{\\0}' >\"\$A/Scenes/o
 add "scene: 1,000,000 nested arrays" "error:Scenes/other.json" \
     "{ head -c 1000000 /dev/zero | tr '\\0' '['; head -c 1000000 /dev/zero | tr '\\0' ']'; } \
         >\"\$A/Scenes/other.json\""
+add "scene: arrays nested 100,000 deep, no background" \
+    'error:Scenes/other.json: /background: missing required key "background"' \
+    "{ printf '{\"x\": '; head -c 100000 /dev/zero | tr '\\0' '['
+       head -c 100000 /dev/zero | tr '\\0' ']'; echo '}'; } >\"\$A/Scenes/other.json\""
 add "scene: 5 MB of blanks, then garbage" "error:Scenes/other.json" \
     "{ head -c 5000000 /dev/zero | tr '\\0' ' '; echo x; } >\"\$A/Scenes/other.json\""
 add "scene: byte order mark" "start" "sed -i '1s/^/\\xEF\\xBB\\xBF/' $scene"

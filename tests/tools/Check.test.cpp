@@ -496,6 +496,58 @@ TEST(CheckTest, ANumberTooLargeIsReportedWhereItIs) {
         << finding.message;
 }
 
+// Arrays nested 100,000 deep: the game reads such a file and says its fault in one line; the
+// check reports the same faults, and the others of the file, as for any other file.
+std::string Nested(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+TEST(CheckTest, DeeplyNestedValuesAreReportedAsTheGameReadsThem) {
+    const std::string deep = Nested(100000);
+    const std::string sprite =
+        R"({"id": "a", "path": "Sprites/button", "position": {"x": 0, "y": 0}, "scale": 1, )";
+    const struct {
+        std::string text;
+        std::vector<Expected> expected;  // among the findings of room.json
+    } cases[] = {
+        {R"({"x": )" + deep + "}",
+         {{"scene-missing-key", "Scenes/room.json", 1, 1, E,
+           R"(missing required key "background")"},
+          {"scene-missing-key", "Scenes/room.json", 1, 1, E, R"(missing required key "music")"},
+          {"unknown-key", "Scenes/room.json", 1, 2, W, R"(unknown key "x")"}}},
+        {R"({"background": )" + deep + R"(, "music": ""})",
+         {{"scene-type", "Scenes/room.json", 1, 16, E,
+           "/background: type must be string, but is array"}}},
+        {R"({"background": "Backgrounds/sky", "music": 3, "sprites": [)" + sprite + R"("notes": )" +
+             deep + "}]}",
+         {{"scene-type", "Scenes/room.json", 1, 44, E, "/music: type must be string"},
+          {"unknown-key", "Scenes/room.json", 1, 139, W, R"(unknown key "notes" in a sprite)"}}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const fs::path root = dir / "Assets";
+        WriteCleanTree(root);
+        testing_support::WriteFile(root / "Scenes/room.json", c.text);
+        const CheckResult result = CheckAssetTree(root);
+        std::string all;
+        for (const Finding& f : result.findings) {
+            all += FormatFinding(f).substr(0, 300) + '\n';
+        }
+        for (const Expected& e : c.expected) {
+            EXPECT_TRUE(std::any_of(result.findings.begin(), result.findings.end(),
+                                    [&](const Finding& f) {
+                                        return f.rule == e.rule && f.line == e.line &&
+                                               f.column == e.column && f.severity == e.severity &&
+                                               fs::path(f.file).lexically_relative(root) ==
+                                                   e.file &&
+                                               f.message.find(e.says) != std::string::npos;
+                                    }))
+                << Describe(e) << '\n'
+                << all;
+        }
+    }
+}
+
 // A link is named by its own path, as the game names it: the default font linked in from outside
 // the tree is the default font, a link to an image inside the tree is an image of its own, and a
 // link that leads nowhere fails as a bad file. Two files that share an identifier because one is
@@ -785,6 +837,19 @@ TEST(CheckToolTest, ShipCopiesTheTreeAsThePackagesHoldIt) {
     EXPECT_FALSE(fs::exists(dir / "refused"));
     EXPECT_EQ(RunCommand(Check("--ship " + (dir / "out").string() + " " + root.string())).status, 2)
         << "a folder that exists";
+}
+
+// The file of the issue: 200 KB, 100,000 deep, without "background".
+TEST(CheckToolTest, ADeeplyNestedSceneFileIsReportedNotACrash) {
+    TempDir dir;
+    WriteCleanTree(dir / "Assets");
+    testing_support::WriteFile(dir / "Assets/Scenes/room.json", R"({"x": )" + Nested(100000) + "}");
+    const RunResult run = RunCommand(Check((dir / "Assets").string()));
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find("Assets/Scenes/room.json:1:1: error: missing required key "
+                           "\"background\" (/background); the game stops at start-up"),
+              std::string::npos)
+        << run.out.substr(0, 2000);
 }
 
 TEST(CheckToolTest, DefaultTreeIsTheAssetsBesideTheProgram) {

@@ -112,6 +112,8 @@ TEST_F(TreeLoaderTest, WhatWouldStopTheGameKeepsTheLastGoodSceneUntilFixed) {
         {"not JSON", R"({"background": oops)"},
         {"a text box without its sprite",
          SceneJson("Backgrounds/x", R"(, "textboxes": [{"spriteId": "nowhere", "text": "t"}])")},
+        {"no background, and arrays nested 100,000 deep",
+         R"({"x": )" + std::string(100000, '[') + std::string(100000, ']') + "}"},
     };
     for (const auto& b : broken) {
         SCOPED_TRACE(b.name);

@@ -20,9 +20,105 @@ void SortFindings(std::vector<Finding>& findings) {
     });
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at text[at] and its code point; 0 when the byte
+// there starts none (a stray continuation byte, an overlong form, a surrogate, a value past
+// U+10FFFF, a sequence cut off).
+std::size_t Utf8Sequence(const std::string& text, std::size_t at, char32_t& code) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned lead = byte(at);
+    const std::size_t length = lead < 0x80   ? 1
+                               : lead < 0xC2 ? 0
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                               : lead < 0xF5 ? 4
+                                             : 0;
+    if (length == 0 || at + length > text.size()) {
+        return 0;
+    }
+    code = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) {
+            return 0;
+        }
+        code = (code << 6) | (byte(at + i) & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return 0;
+    }
+    return length;
+}
+
+// Characters that end or break a line, or change how the rest of it shows: the C0 and C1
+// controls, DEL, the Unicode line and paragraph separators, the bidirectional controls.
+bool Breaks(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029 ||
+           code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
+
+std::string Hex(unsigned value, int digits) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
+        out += kDigits[(value >> shift) & 0xF];
+    }
+    return out;
+}
+
+// text with every character that Breaks escaped as C writes it (\n, \t, \r, \x1b; \u2028 above
+// U+007F); quoted also escapes backslashes and quotes. Bytes that are not UTF-8 stay: they break
+// no line. Returns whether anything was escaped.
+bool Escape(const std::string& text, bool quoted, std::string& out) {
+    bool escaped = false;
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t code = 0;
+        const std::size_t length = Utf8Sequence(text, at, code);
+        if (length == 0) {
+            out += text[at++];  // shown as U+FFFD, by a terminal as by the preview's panel
+            continue;
+        }
+        if (Breaks(code)) {
+            escaped = true;
+            out += code == '\n'   ? "\\n"
+                   : code == '\t' ? "\\t"
+                   : code == '\r' ? "\\r"
+                   : code < 0x80  ? "\\x" + Hex(code, 2)
+                                  : "\\u" + Hex(code, 4);
+        } else if (quoted && (code == '\\' || code == '"')) {
+            out += '\\';
+            out += static_cast<char>(code);
+        } else {
+            out.append(text, at, length);
+        }
+        at += length;
+    }
+    return escaped;
+}
+
+// A path as it is, or, when it holds what Escape escapes or begins with a quote, between quotes
+// with backslashes and quotes escaped too, as git prints such paths: a path that is not quoted is
+// exactly its bytes (a Windows path keeps its backslashes), and one that is reads back
+// unambiguously.
+std::string PrintedPath(const std::string& path) {
+    std::string plain;
+    if (!Escape(path, false, plain) && (path.empty() || path[0] != '"')) {
+        return path;
+    }
+    std::string quoted = "\"";
+    Escape(path, true, quoted);
+    return quoted + "\"";
+}
+
+}  // namespace
+
 std::string FormatFinding(const Finding& f) {
-    return f.file + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) + ": " +
-           SeverityName(f.severity) + ": " + f.message + " [" + f.rule + "]";
+    std::string message;
+    Escape(f.message, false, message);
+    return PrintedPath(f.file) + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) +
+           ": " + SeverityName(f.severity) + ": " + message + " [" + f.rule + "]";
 }
 
 namespace {

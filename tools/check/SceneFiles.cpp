@@ -8,6 +8,7 @@
 #include "assets/Loaders.hpp"
 #include "assets/Settings.hpp"
 #include "scenes/SceneReader.hpp"
+#include "tools/check/JsonText.hpp"
 #include "tools/check/Tree.hpp"
 
 namespace fs = std::filesystem;
@@ -89,13 +90,17 @@ bool ReportLaterFaults(CheckedTree& tree, SceneFile& file, const Entry& entry, s
     if (file.document.is_null()) {
         return false;
     }
-    json document = file.document;
+    // Read again rather than copied: the copy constructor recurses once a level, the parser does
+    // not, and file.document is still what the text reads as.
+    json document;
+    std::istringstream text(file.text);
+    text >> document;
     for (int round = 0; round < kMaxFaultsPerFile && !fill.is_null(); ++round) {
         document[json::json_pointer(pointer)] = std::move(fill);
         file.filled.push_back(pointer);
         Scene ignored;
         try {
-            ReadScene(ignored, entry.id, document.dump(), entry.path, tree.gameTexts);
+            ReadScene(ignored, entry.id, JsonText(document), entry.path, tree.gameTexts);
             file.document = std::move(document);
             return true;
         } catch (const SceneFileError& error) {
@@ -129,7 +134,7 @@ std::unique_ptr<Scene> ReadRepaired(CheckedTree& tree, const AssetId& id,
     auto scene = std::make_unique<Scene>();
     try {
         for (const SceneFile& file : record.files) {
-            ReadScene(*scene, id, file.document.dump(), file.path, tree.gameTexts);
+            ReadScene(*scene, id, JsonText(file.document), file.path, tree.gameTexts);
         }
     } catch (const SceneFileError&) {
         return nullptr;
