@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "assets/MediaFiles.hpp"
+#include "assets/internal/ImageHeaders.hpp"
 #include "tests/support/Fixtures.hpp"
 
 namespace fs = std::filesystem;
@@ -351,6 +352,12 @@ TEST_F(PngDecoderTest, EveryFormDecodesToSfmlsPixels) {
         SCOPED_TRACE(spec.name);
         const Bytes png = Png(spec);
         EXPECT_EQ(DecodePng(png).outcome, PngDecode::Outcome::kDecoded) << "not left to SFML";
+        // What is decoded here is judged first by its header: the same size, read by the reader.
+        std::istringstream in(png);
+        const ImageHeader header = ReadImageHeader(in);
+        EXPECT_EQ(header.format, "PNG");
+        EXPECT_EQ(header.width, spec.width);
+        EXPECT_EQ(header.height, spec.height);
         const std::string path = Write(png);
         const DecodedImage ours = DecodeImageFile(path, 16384);
         const Sfml sfml = DecodedBySfml(path);
