@@ -629,7 +629,7 @@ TEST(CheckTest, FilesTheGameRefusesFromTheirHeadersAreReportedAtOnce) {
              "(a sample rate of 4294967295 samples a second: OpenAL plays 1 to 2147483647)"},
             {"bad-image", "Sprites/bomb.png", 1, 1, W,
              "is refused before decoding (its PNG header claims 1 x 1 pixels, whose image data "
-             "takes 5 bytes; the file's inflates to more than 65541)"},
+             "takes 5 bytes; the file's inflates to more than 16777221)"},
             {"bad-image", "Sprites/apple.png", 1, 1, W,
              "(its PNG header claims 16384 x 16384 pixels, which take at least 260169 bytes; the "
              "file has "},
