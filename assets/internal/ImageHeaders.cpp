@@ -30,9 +30,13 @@ ImageHeader Recognised(const char* format, std::uint64_t width, std::uint64_t he
 // Deflate codes at most 258 bytes in a length and a distance code of a bit each: no file can
 // hold a PNG's pixels in fewer than an 1032nd of their bytes, after its signature, header and
 // first chunk's head.
-// Apple's files put a chunk of their own (CgBI) before the header.
+// Apple's files put a chunk of their own (CgBI) before the header, and the decoder skips as many
+// of them as come: the header is wherever the first other chunk starts.
 ImageHeader ReadPng(HeaderBytes& bytes) {
-    const std::uint64_t at = bytes.Is(12, "CgBI") ? 12 + 12 + std::uint64_t{bytes.Be32(8)} : 8;
+    std::uint64_t at = 8;
+    while (bytes.Is(at + 4, "CgBI")) {
+        at += 12 + std::uint64_t{bytes.Be32(at)};
+    }
     const std::uint64_t width = bytes.Be32(at + 8), height = bytes.Be32(at + 12);
     const unsigned depth = bytes.U8(at + 16), color = bytes.U8(at + 17);
     if (!bytes.Is(at + 4, "IHDR") || !bytes.Whole()) {
@@ -40,7 +44,7 @@ ImageHeader ReadPng(HeaderBytes& bytes) {
     }
     const unsigned samples = color == 2 ? 3 : color == 4 ? 2 : color == 6 ? 4 : 1;
     const std::uint64_t bits = SaturatingMul(SaturatingMul(width, height), samples * depth);
-    return Recognised("PNG", width, height, 8 + 25 + 8 + CeilDiv(CeilDiv(bits, 8), 1032));
+    return Recognised("PNG", width, height, at + 25 + 8 + CeilDiv(CeilDiv(bits, 8), 1032));
 }
 
 // The most scans that any one of the components (by id) takes part in, over the markers of jpeg

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 // The rules of the walk below are those of stb_image 2.16 (SFML 2.5.1) and 2.28 (SFML 2.6.2),
@@ -270,7 +271,9 @@ public:
             }
             if (result == Z_DATA_ERROR || result == Z_NEED_DICT || result == Z_STREAM_ERROR) {
                 error_ = z_.msg != nullptr ? z_.msg : "corrupt";
-                return Status::kCorrupt;
+                // zlib may read the code after the last byte asked for: a fault there is the
+                // next read's, which zlib answers alike.
+                return z_.avail_out == 0 ? Status::kOk : Status::kCorrupt;
             }
             if (z_.avail_in == 0 && piece_ >= chunks_.data.size() && z_.avail_out > 0 &&
                 (before == z_.avail_in && room == z_.avail_out)) {
@@ -319,6 +322,232 @@ private:
     std::size_t piece_ = 0;
     std::uint64_t offset_ = 0;
     std::string error_;
+};
+
+// Counts what a raw deflate stream inflates to, taking the codes zlib refuses and the decoder
+// takes: incomplete ones, and headers declaring 288 literal/length or 32 distance codes. Those
+// are only read alike while the data uses none of what zlib objects to: a bit pattern outside
+// an incomplete code, a length or distance symbol the format has not, a distance before the
+// start. Any of those, or anything else zlib refuses, counts as corrupt here as well.
+class DeflateCount {
+public:
+    enum class Result { kEnded, kPastLimit, kCorrupt };
+
+    explicit DeflateCount(std::string data) : data_(std::move(data)) {}
+
+    // kEnded with count bytes when the final block ends within limit bytes.
+    Result Run(std::uint64_t limit, std::uint64_t& count) {
+        count = 0;
+        for (bool last = false; !last;) {
+            std::uint32_t header = 0;
+            if (!Bits(3, header)) {
+                return Result::kCorrupt;
+            }
+            last = (header & 1u) != 0;
+            bool ok = true;
+            switch (header >> 1) {
+                case 0:
+                    ok = Stored(count);
+                    break;
+                case 1:
+                    ok = Fixed() && Codes(limit, count);
+                    break;
+                case 2:
+                    ok = Dynamic() && Codes(limit, count);
+                    break;
+                default:
+                    ok = false;
+            }
+            if (count > limit) {
+                return Result::kPastLimit;
+            }
+            if (!ok) {
+                return Result::kCorrupt;
+            }
+        }
+        return Result::kEnded;
+    }
+
+private:
+    struct Code {
+        std::array<std::uint16_t, 16> counts{};
+        std::array<std::uint16_t, 288> symbols{};
+    };
+
+    bool Bits(unsigned n, std::uint32_t& value) {
+        value = 0;
+        for (unsigned i = 0; i < n; ++i, ++bit_) {
+            if (bit_ / 8 >= data_.size()) {
+                return false;
+            }
+            value |= ((static_cast<unsigned char>(data_[bit_ / 8]) >> (bit_ % 8)) & 1u) << i;
+        }
+        return true;
+    }
+
+    // False for an over-subscribed code; an incomplete one is kept.
+    static bool Build(Code& code, const std::uint8_t* lengths, unsigned n) {
+        code.counts.fill(0);
+        for (unsigned s = 0; s < n; ++s) {
+            ++code.counts[lengths[s]];
+        }
+        int left = 1;
+        for (unsigned length = 1; length < 16; ++length) {
+            left = left * 2 - code.counts[length];
+            if (left < 0) {
+                return false;
+            }
+        }
+        std::array<std::uint16_t, 16> at{};
+        for (unsigned length = 1; length < 15; ++length) {
+            at[length + 1] = static_cast<std::uint16_t>(at[length] + code.counts[length]);
+        }
+        for (unsigned s = 0; s < n; ++s) {
+            if (lengths[s] != 0) {
+                code.symbols[at[lengths[s]]++] = static_cast<std::uint16_t>(s);
+            }
+        }
+        return true;
+    }
+
+    // The next symbol of code, canonical codes read a bit at a time; -1 for a pattern outside it.
+    int Decode(const Code& code) {
+        int first = 0, index = 0, value = 0;
+        for (unsigned length = 1; length < 16; ++length) {
+            std::uint32_t bit = 0;
+            if (!Bits(1, bit)) {
+                return -1;
+            }
+            value |= static_cast<int>(bit);
+            const int count = code.counts[length];
+            if (value - first < count) {
+                return code.symbols[static_cast<std::size_t>(index + value - first)];
+            }
+            index += count;
+            first = (first + count) << 1;
+            value <<= 1;
+        }
+        return -1;
+    }
+
+    bool Stored(std::uint64_t& count) {
+        bit_ = (bit_ + 7) / 8 * 8;
+        std::uint32_t length = 0, complement = 0;
+        if (!Bits(16, length) || !Bits(16, complement) || (length ^ 0xFFFFu) != complement ||
+            data_.size() - bit_ / 8 < length) {
+            return false;
+        }
+        bit_ += std::uint64_t{length} * 8;
+        count += length;
+        return true;
+    }
+
+    bool Fixed() {
+        std::array<std::uint8_t, 320> lengths{};
+        std::fill_n(lengths.begin(), 144, 8);
+        std::fill_n(lengths.begin() + 144, 112, 9);
+        std::fill_n(lengths.begin() + 256, 24, 7);
+        std::fill_n(lengths.begin() + 280, 8, 8);
+        std::fill_n(lengths.begin() + 288, 30, 5);
+        return Build(literals_, lengths.data(), 288) && Build(distances_, lengths.data() + 288, 30);
+    }
+
+    bool Dynamic() {
+        constexpr std::uint8_t kOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                             11, 4,  12, 3, 13, 2, 14, 1, 15};
+        std::uint32_t literals = 0, distances = 0, lengthCodes = 0;
+        if (!Bits(5, literals) || !Bits(5, distances) || !Bits(4, lengthCodes)) {
+            return false;
+        }
+        literals += 257;
+        distances += 1;
+        std::array<std::uint8_t, 19> codeLengths{};
+        for (std::uint32_t i = 0; i < lengthCodes + 4; ++i) {
+            std::uint32_t length = 0;
+            if (!Bits(3, length)) {
+                return false;
+            }
+            codeLengths[kOrder[i]] = static_cast<std::uint8_t>(length);
+        }
+        Code lengthCode;
+        if (!Build(lengthCode, codeLengths.data(), 19)) {
+            return false;
+        }
+        std::array<std::uint8_t, 288 + 32> lengths{};
+        for (std::uint32_t at = 0; at < literals + distances;) {
+            const int symbol = Decode(lengthCode);
+            if (symbol < 0) {
+                return false;
+            }
+            if (symbol < 16) {
+                lengths[at++] = static_cast<std::uint8_t>(symbol);
+                continue;
+            }
+            std::uint32_t repeat = 0;
+            std::uint8_t value = 0;
+            if (symbol == 16) {
+                if (at == 0 || !Bits(2, repeat)) {
+                    return false;
+                }
+                value = lengths[at - 1];
+                repeat += 3;
+            } else if (!Bits(symbol == 17 ? 3 : 7, repeat)) {
+                return false;
+            } else {
+                repeat += symbol == 17 ? 3 : 11;
+            }
+            if (at + repeat > literals + distances) {
+                return false;
+            }
+            std::fill_n(lengths.begin() + at, repeat, value);
+            at += repeat;
+        }
+        return Build(literals_, lengths.data(), literals) &&
+               Build(distances_, lengths.data() + literals, distances);
+    }
+
+    bool Codes(std::uint64_t limit, std::uint64_t& count) {
+        constexpr std::uint16_t kLengthBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                   15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                                   67, 83, 99, 115, 131, 163, 195, 227, 258};
+        constexpr std::uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+        constexpr std::uint16_t kDistanceBase[30] = {
+            1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+            193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+        for (;;) {
+            const int symbol = Decode(literals_);
+            if (symbol < 0 || symbol > 285) {
+                return false;
+            }
+            if (symbol < 256) {
+                ++count;
+            } else if (symbol == 256) {
+                return true;
+            } else {
+                std::uint32_t extra = 0, distanceExtra = 0;
+                const int index = symbol - 257;
+                if (!Bits(kLengthExtra[index], extra)) {
+                    return false;
+                }
+                const int distance = Decode(distances_);
+                if (distance < 0 || distance > 29 ||
+                    !Bits(distance < 4 ? 0u : static_cast<unsigned>(distance / 2 - 1),
+                          distanceExtra) ||
+                    kDistanceBase[distance] + distanceExtra > count) {
+                    return false;
+                }
+                count += kLengthBase[index] + extra;
+            }
+            if (count > limit) {
+                return true;
+            }
+        }
+    }
+
+    std::string data_;
+    std::uint64_t bit_ = 0;
+    Code literals_, distances_;
 };
 
 std::uint8_t Paeth(int a, int b, int c) {
@@ -476,6 +705,16 @@ void ToRgba(const Chunks& c, const std::uint8_t* row, std::size_t count, std::ui
     }
 }
 
+// The deflate stream of the image data, after the zlib header where there is one.
+std::string DeflateData(const std::string& bytes, const Chunks& chunks) {
+    std::string data;
+    data.reserve(static_cast<std::size_t>(chunks.dataSize));
+    for (const auto& [at, length] : chunks.data) {
+        data.append(bytes, static_cast<std::size_t>(at), length);
+    }
+    return data.substr(chunks.headerless ? 0 : std::min<std::size_t>(2, data.size()));
+}
+
 std::string Size(const Chunks& c) {
     return std::to_string(c.width) + " x " + std::to_string(c.height);
 }
@@ -483,7 +722,7 @@ std::string Size(const Chunks& c) {
 }  // namespace
 
 std::uint64_t PngSlack(std::uint64_t need) {
-    return std::max<std::uint64_t>(std::uint64_t{64} << 10, need / 8);
+    return std::max<std::uint64_t>(std::uint64_t{16} << 20, need / 8);
 }
 
 PngDecode DecodePng(const std::string& bytes) {
@@ -542,11 +781,25 @@ PngDecode DecodePng(const std::string& bytes) {
         }
         using Status = Inflater::Status;
         // After a fault in the pixels the decoder refuses the file, once it has inflated all of
-        // its data: left to it when that costs no more than here.
+        // its data: left to it when that costs no more than here. So is data whose codes zlib
+        // refuses and the decoder takes, when all of it inflates to no more either.
         auto afterFault = [&](Status status, std::uint64_t read) {
             std::uint64_t drained = 0;
             if (status == Status::kOk) {
                 status = inflater.Drain(need + slack - read, drained);
+            }
+            if (status == Status::kCorrupt) {
+                std::uint64_t counted = 0;
+                switch (DeflateCount(DeflateData(bytes, chunks)).Run(need + slack, counted)) {
+                    case DeflateCount::Result::kEnded:
+                        status = Status::kEnded;
+                        break;
+                    case DeflateCount::Result::kPastLimit:
+                        status = Status::kOk;
+                        break;
+                    case DeflateCount::Result::kCorrupt:
+                        break;
+                }
             }
             if (status == Status::kEnded) {
                 result.outcome = Outcome::kLeaveToSfml;
@@ -607,13 +860,10 @@ PngDecode DecodePng(const std::string& bytes) {
         if (status == Status::kOk) {
             return tooMuch();
         }
-        if (status == Status::kCorrupt) {
-            return refuse("its PNG image data is corrupt (" + inflater.error() + ")");
-        }
         if (status == Status::kNoMemory) {
             throw std::bad_alloc();
         }
-        // Ended, or cut short after the pixels: they are all there.
+        // Ended, cut short or corrupt after the pixels: they are all there.
     } catch (const std::bad_alloc&) {
         result.outcome = Outcome::kNoMemory;
         result.pixels.reset();

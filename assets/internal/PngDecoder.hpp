@@ -10,16 +10,20 @@
 // The file is first walked chunk by chunk with the decoder's own rules (which chunks it needs,
 // in which order, what it refuses). A file the decoder refuses before inflating anything is left
 // to it, so that it fails as it always did, with its own message; so is one whose pixels do not
-// decode here but whose data inflates to no more than its pixels need (a bad filter byte, data
-// that ends early): the decoder then costs no more either. Every other file is decoded here, to
-// the decoder's pixels: 1, 2, 4, 8 and 16 bits, grey, palette, RGB, with and without alpha or a
-// transparent colour, Adam7-interlaced or not, checksums ignored as it ignores them.
+// decode here but whose data inflates to no more than its pixels need and PngSlack (a bad filter
+// byte, data that ends early, codes zlib refuses and the decoder takes: an incomplete code, 288
+// literal/length codes declared): the decoder then costs no more either. Every other file is
+// decoded here, to the decoder's pixels: 1, 2, 4, 8 and 16 bits, grey, palette, RGB, with and
+// without alpha or a transparent colour, Adam7-interlaced or not, checksums ignored as it ignores
+// them. Data after the last pixel is inflated only to learn that it ends within PngSlack: a
+// fault there leaves the pixels as they are.
 //
 // What is refused, in words of its own:
-// - data that inflates to more than the pixels need, by more than kPngSlack: the decoder took the
-//   rest and dropped it (some encoders pad the data a little), at any cost;
-// - data zlib finds corrupt, or that ends before the pixels do: the decoder reads past the end as
-//   zeros, and such a stream either fails there or never ends;
+// - data that inflates to more than the pixels need, by more than PngSlack: the decoder took the
+//   rest and dropped it (some encoders pad the data), at any cost;
+// - data that is corrupt before the last pixel even by the decoder's more lenient reading, or
+//   that ends before the pixels do: the decoder reads past the end as zeros, and such a stream
+//   either fails there or never ends;
 // - a chunk longer than the format allows (2^31 - 1 bytes), which the decoder mistakes for an
 //   offset into its read buffer.
 

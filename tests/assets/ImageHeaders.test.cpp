@@ -42,6 +42,15 @@ std::string Png(std::uint32_t width, std::uint32_t height) {
            "\x08\x06" + Zeros(3) + Be32(0);
 }
 
+// Apple's chunk of its own before the header, as many times as count.
+std::string AfterCgbi(const std::string& png, int count) {
+    std::string chunks;
+    for (int i = 0; i < count; ++i) {
+        chunks += Be32(4) + "CgBI" + std::string("\x50\x00\x20\x06", 4) + Be32(0);
+    }
+    return png.substr(0, 8) + chunks + png.substr(8);
+}
+
 // SOI, a JFIF segment of 18 bytes, then a frame header of three components, luma sampled 2 x 2.
 std::string Jpeg(char frame, unsigned width, unsigned height) {
     return std::string("\xFF\xD8\xFF\xE0", 4) + Be16(16) + "JFIF" + Zeros(10) + "\xFF" + frame +
@@ -95,6 +104,10 @@ TEST(ImageHeaders, ReadsWhatEachFormatClaimsAndTheLeastItNeeds) {
         // Deflate codes 258 bytes in two bits at best: 800,000 bytes of RGBA in 776, after the
         // signature, the header and the first data chunk's head.
         {"PNG", Png(20000, 10), "PNG", 20000, 10, 41 + 776},
+        // The decoder skips any number of them, each of 16 bytes here.
+        {"PNG after Apple's CgBI", AfterCgbi(Png(20000, 10), 1), "PNG", 20000, 10, 57 + 776},
+        {"PNG after two CgBI chunks", AfterCgbi(Png(16384, 65536), 2), "PNG", 16384, 65536,
+         73 + 4161791},
         // Luma 2048 x 2048 blocks, each chroma plane 1024 x 1024: a bit each, after the frame.
         {"JPEG baseline", Jpeg('\xC0', 16384, 16384), "JPEG", 16384, 16384, 39 + 786432},
         {"JPEG progressive", Jpeg('\xC2', 16, 16), "JPEG", 16, 16, 39 + 1},

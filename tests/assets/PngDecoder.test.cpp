@@ -13,11 +13,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/MediaFiles.hpp"
+#include "assets/internal/ImageHeaders.hpp"
 #include "tests/support/Fixtures.hpp"
 
 namespace fs = std::filesystem;
@@ -194,6 +197,116 @@ Bytes Png(const PngForm& s) {
     return Png(s, Deflate(RawData(s), s.headerless));
 }
 
+// Deflate data written bit by bit, for codes zlib's encoder never makes.
+class DeflateBits {
+public:
+    void Put(std::uint32_t value, unsigned count) {
+        for (unsigned i = 0; i < count; ++i) {
+            byte_ |= ((value >> i) & 1u) << filled_;
+            if (++filled_ == 8) {
+                bytes_ += static_cast<char>(byte_);
+                byte_ = 0;
+                filled_ = 0;
+            }
+        }
+    }
+    // A Huffman code, its first bit first.
+    void Code(std::pair<std::uint32_t, unsigned> code) {
+        for (unsigned i = code.second; i-- > 0;) {
+            Put(code.first >> i, 1);
+        }
+    }
+    void Literal(unsigned symbol) {  // in the fixed code
+        if (symbol < 144) {
+            Code({0x30 + symbol, 8});
+        } else if (symbol < 256) {
+            Code({0x190 + symbol - 144, 9});
+        } else if (symbol < 280) {
+            Code({symbol - 256, 7});
+        } else {
+            Code({0xC0 + symbol - 280, 8});
+        }
+    }
+    Bytes Take() {
+        if (filled_ != 0) {
+            Put(0, 8 - filled_);
+        }
+        return std::move(bytes_);
+    }
+
+private:
+    Bytes bytes_;
+    unsigned byte_ = 0, filled_ = 0;
+};
+
+// The canonical codes of the format for the given lengths.
+std::vector<std::pair<std::uint32_t, unsigned>> Canonical(const std::vector<unsigned>& lengths) {
+    unsigned counts[16] = {}, next[16] = {};
+    for (unsigned length : lengths) {
+        counts[length] += length != 0 ? 1 : 0;
+    }
+    for (unsigned length = 1, code = 0; length < 16; ++length) {
+        code = (code + counts[length - 1]) << 1;
+        next[length] = code;
+    }
+    std::vector<std::pair<std::uint32_t, unsigned>> codes;
+    for (unsigned length : lengths) {
+        codes.emplace_back(length != 0 ? next[length]++ : 0, length);
+    }
+    return codes;
+}
+
+// A zlib stream of one final block of data as literals, in a literal/length code of the given
+// lengths (257 to 288 of them, 256 among them) and one distance code of a bit, then repeats
+// times the last byte 258 times more (symbol 285).
+Bytes DynamicZlib(const std::vector<unsigned>& literalLengths, const Bytes& data,
+                  std::uint32_t repeats = 0) {
+    DeflateBits bits;
+    bits.Put(1, 1);
+    bits.Put(2, 2);
+    bits.Put(static_cast<std::uint32_t>(literalLengths.size() - 257), 5);
+    bits.Put(0, 5);
+    // The code of the code lengths: 0, 1, 8 and 9, two bits each; 18 of 19 lengths given.
+    const unsigned order[18] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1};
+    std::vector<unsigned> lengthLengths(19, 0);
+    lengthLengths[0] = lengthLengths[1] = lengthLengths[8] = lengthLengths[9] = 2;
+    bits.Put(18 - 4, 4);
+    for (unsigned symbol : order) {
+        bits.Put(lengthLengths[symbol], 3);
+    }
+    const auto lengthCodes = Canonical(lengthLengths);
+    for (unsigned length : literalLengths) {
+        bits.Code(lengthCodes[length]);
+    }
+    bits.Code(lengthCodes[1]);  // the distance code
+    const auto codes = Canonical(literalLengths);
+    for (char byte : data) {
+        bits.Code(codes[static_cast<unsigned char>(byte)]);
+    }
+    for (std::uint32_t i = 0; i < repeats; ++i) {
+        bits.Code(codes[285]);
+        bits.Code({0, 1});
+    }
+    bits.Code(codes[256]);
+    const auto adler = static_cast<std::uint32_t>(
+        adler32(1, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+    return "\x78\x9C" + bits.Take() + Be32(adler);
+}
+
+// A zlib stream of data as literals in a final fixed-code block, then the given symbols.
+Bytes FixedZlibThen(const Bytes& data, std::initializer_list<unsigned> then) {
+    DeflateBits bits;
+    bits.Put(1, 1);
+    bits.Put(1, 2);
+    for (char byte : data) {
+        bits.Literal(static_cast<unsigned char>(byte));
+    }
+    for (unsigned symbol : then) {
+        bits.Literal(symbol);
+    }
+    return "\x78\x9C" + bits.Take() + Be32(0);
+}
+
 // SFML's own decoding of the file, and what it said.
 struct Sfml {
     bool ok = false;
@@ -351,6 +464,12 @@ TEST_F(PngDecoderTest, EveryFormDecodesToSfmlsPixels) {
         SCOPED_TRACE(spec.name);
         const Bytes png = Png(spec);
         EXPECT_EQ(DecodePng(png).outcome, PngDecode::Outcome::kDecoded) << "not left to SFML";
+        // What is decoded here is judged first by its header: the same size, read by the reader.
+        std::istringstream in(png);
+        const ImageHeader header = ReadImageHeader(in);
+        EXPECT_EQ(header.format, "PNG");
+        EXPECT_EQ(header.width, spec.width);
+        EXPECT_EQ(header.height, spec.height);
         const std::string path = Write(png);
         const DecodedImage ours = DecodeImageFile(path, 16384);
         const Sfml sfml = DecodedBySfml(path);
@@ -465,7 +584,7 @@ TEST_F(PngDecoderTest, DataPastItsPixelsOrBrokenIsRefusedAtTheCostOfTheHeader) {
     } cases[] = {
         {"1 x 1 inflating to 256 MiB", bomb,
          "its PNG header claims 1 x 1 pixels, whose image data takes 5 bytes; the file's "
-         "inflates to more than 65541"},
+         "inflates to more than 16777221"},
         {"Apple's CgBI, inflating to 64 MiB",
          [&zeros] {
              PngForm apple;
@@ -475,10 +594,22 @@ TEST_F(PngDecoderTest, DataPastItsPixelsOrBrokenIsRefusedAtTheCostOfTheHeader) {
              return Png(apple, Deflate(zeros, true, Z_BEST_SPEED));
          }(),
          "its PNG header claims 1 x 1 pixels, whose image data takes 5 bytes"},
-        {"an eighth past its pixels and 64 KiB more",
-         Png(wide, Deflate(raw + Bytes(raw.size() / 8 + (64 << 10) + 1, '\0'), false)),
+        {"16 MiB past its pixels and a byte more",
+         Png(wide, Deflate(raw + Bytes((16u << 20) + 1, '\0'), false)),
          "its PNG header claims 1000 x 100 pixels, whose image data takes 400100 bytes; the "
-         "file's inflates to more than 465636"},
+         "file's inflates to more than 17177316"},
+        // Read as the decoder reads it, up to where it passes what the header allows.
+        {"an incomplete code, inflating to 64 MiB",
+         [] {
+             PngForm apple;
+             apple.width = 1;
+             apple.height = 1;
+             std::vector<unsigned> lengths(286, 9);
+             std::fill(lengths.begin() + 257, lengths.begin() + 285, 0u);
+             return Png(apple, DynamicZlib(lengths, RawData(apple), (64u << 20) / 258));
+         }(),
+         "its PNG header claims 1 x 1 pixels, whose image data takes 5 bytes; the file's "
+         "inflates to more than 16777221"},
         {"data cut short within its chunk", Png(wide, cut), "its PNG image data ends before"},
         {"data corrupt", Png(wide, corrupt),
          "its PNG image data is corrupt (invalid stored block lengths)"},
@@ -497,6 +628,51 @@ TEST_F(PngDecoderTest, DataPastItsPixelsOrBrokenIsRefusedAtTheCostOfTheHeader) {
         ASSERT_TRUE(ours.failure);
         EXPECT_EQ(ours.failure->kind, LoadFailure::Kind::kRefused);
         EXPECT_NE(ours.failure->detail.find(c.says), std::string::npos) << ours.failure->detail;
+        EXPECT_LT(took.count(), 0.5) << "seconds";
+    }
+}
+
+// Files SFML's decoder shows though zlib refuses their data: codes it takes and zlib does not,
+// a fault after every pixel, data far past the pixels. Shown with SFML's pixels; handed to it
+// only where all of the data inflates to what the header allows.
+TEST_F(PngDecoderTest, WhatSfmlShowsDespiteZlibIsShown) {
+    PngForm s;
+    s.width = 20;
+    s.height = 10;
+    const Bytes raw = RawData(s);
+    std::vector<unsigned> incomplete(257, 9);  // 257 codes of 9 bits, of 512
+    std::vector<unsigned> all(288, 8);         // 224 of 8 bits and 64 of 9: complete
+    std::fill(all.begin() + 224, all.end(), 9u);
+    const struct {
+        const char* name;
+        Bytes data;
+    } cases[] = {
+        {"an incomplete literal/length code", DynamicZlib(incomplete, raw)},
+        {"288 literal/length codes declared", DynamicZlib(all, raw)},
+        // Symbols the format has not: length 286, then length 3 at distance code 30.
+        {"after every pixel, a length symbol of 286", FixedZlibThen(raw, {286, 256})},
+        {"after every pixel, a distance code of 30",
+         [&raw] {
+             DeflateBits bits;
+             bits.Put(1, 1);
+             bits.Put(1, 2);
+             for (char byte : raw) {
+                 bits.Literal(static_cast<unsigned char>(byte));
+             }
+             bits.Literal(257);
+             bits.Code({30, 5});
+             bits.Literal(256);
+             return "\x78\x9C" + bits.Take() + Be32(0);
+         }()},
+        {"1 MiB of zeros after the pixels", Deflate(raw + Bytes(1u << 20, '\0'), false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(Png(s, c.data));
+        const auto start = std::chrono::steady_clock::now();
+        const DecodedImage ours = DecodeImageFile(path, 16384);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        ExpectSamePixels(ours, DecodedBySfml(path));
         EXPECT_LT(took.count(), 0.5) << "seconds";
     }
 }

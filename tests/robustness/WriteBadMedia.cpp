@@ -19,6 +19,7 @@
 
 #include "tests/support/HostileMedia.hpp"
 
+using testing_support::CgbiPngClaiming;
 using testing_support::GifScreenOfOnePixel;
 using testing_support::JpegOfScans;
 using testing_support::PngInflatingTo;
@@ -290,6 +291,7 @@ int main(int argc, char** argv) {
         // Small files that cost what their headers do not say.
         Write(out + "png_inflates_to_1400_mib.png", Text(PngInflatingTo(1400)));
         Write(out + "gif_screen_16384_image_1x1.gif", Text(GifScreenOfOnePixel(16384)));
+        Write(out + "png_cgbi_16384x65536.png", Text(CgbiPngClaiming(16384, 65536, 1024)));
         Write(out + "jpeg_20000_scans.jpg", Text(JpegOfScans(4096, 20000)));
         // Wider than the largest texture of any OpenGL driver, and honest.
         SavePng(out + "png_40000x4.png", 40000, 4, sf::Color(48, 96, 192));

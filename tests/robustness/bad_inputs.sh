@@ -213,11 +213,16 @@ add "background: PNG wider than the largest texture" start \
     '^Failed to load image ".*/Assets/Backgrounds/menu\.png"\. Reason: 40000 x 4 pixels, larger than the largest texture'
 # Small files whose decoding would cost far more than they hold: refused from what the header
 # allows, named, within seconds (the 1,400 MiB PNG never ended, the GIF took 35 s and 2.2 GB, the
-# JPEG 18 s; the loading image was decoded without any check, 37 s and 2.2 GB).
+# JPEG 18 s; the loading image was decoded without any check, 37 s and 2.2 GB; the PNG after a
+# CgBI chunk, whose header went unread, 4.3 GB and 9 s).
 quickly=20
 add "sprite: a PNG of 1 x 1 inflating to 1,400 MiB" start \
     'cp "$M/png_inflates_to_1400_mib.png" "$A/Sprites/picture.png"' \
     '^Failed to load image ".*/Assets/Sprites/picture\.png"\. Reason: its PNG header claims 1 x 1 pixels, whose image data takes 5 bytes; the file.s inflates to more than [0-9]+$' \
+    '' "$quickly"
+add "sprite: a grey PNG of 16384 x 65536 after Apple's CgBI chunk" start \
+    'cp "$M/png_cgbi_16384x65536.png" "$A/Sprites/picture.png"' \
+    '^Failed to load image ".*/Assets/Sprites/picture\.png"\. Reason: 16384 x 65536 pixels, larger than the largest texture' \
     '' "$quickly"
 add "sprite: a GIF filling a screen of 16384 x 16384 for one pixel" start \
     'rm "$A/Sprites/picture.png"; cp "$M/gif_screen_16384_image_1x1.gif" "$A/Sprites/picture.gif"' \

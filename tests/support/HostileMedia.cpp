@@ -97,6 +97,15 @@ std::string PngInflatingTo(std::uint32_t mebibytes) {
            PngChunk("IDAT", ZerosDeflated(mebibytes)) + PngChunk("IEND", "");
 }
 
+std::string CgbiPngClaiming(std::uint32_t width, std::uint32_t height, std::uint32_t mebibytes) {
+    const std::string header = Be32(width) + Be32(height) + std::string("\x08\x00\x00\x00\x00", 5);
+    // The zlib stream without its two-byte head and its checksum.
+    const std::string zlib = ZerosDeflated(mebibytes);
+    return std::string("\x89PNG\r\n\x1A\n", 8) +
+           PngChunk("CgBI", std::string("\x50\x00\x20\x06", 4)) + PngChunk("IHDR", header) +
+           PngChunk("IDAT", zlib.substr(2, zlib.size() - 6)) + PngChunk("IEND", "");
+}
+
 std::string GifScreenOfOnePixel(unsigned side) {
     // A global table of 2 colours; an image of 1 x 1 at (0, 0); LZW codes of 2 + 1 bits: clear
     // (4), colour 0, end (5), packed from the lowest bit.

@@ -13,6 +13,10 @@ namespace testing_support {
 // doubles its buffer in a signed int past 1.34 GB and never ends.
 std::string PngInflatingTo(std::uint32_t mebibytes);
 
+// A grey PNG of width x height whose first chunk is Apple's CgBI, so that its data is raw
+// deflate: mebibytes MiB of zeros (rows of filter 0), in about a kilobyte a mebibyte.
+std::string CgbiPngClaiming(std::uint32_t width, std::uint32_t height, std::uint32_t mebibytes);
+
 // A GIF of 35 bytes whose logical screen is side x side and whose one image is a single pixel:
 // SFML's decoder makes and fills the whole screen.
 std::string GifScreenOfOnePixel(unsigned side);

@@ -632,10 +632,10 @@ void Patch(const fs::path& path, std::size_t offset, const std::string& bytes) {
 
 // What the game refuses from a header, the checker reports by the same rule, without decoding:
 // images against 16384 x 16384, as the checker has no driver to ask. Small files whose decoding
-// would cost far more than they hold (a PNG inflating to 256 MiB for one pixel, a GIF filling a
-// screen of 8192 x 8192 for one, a JPEG of 1,000 scans) are refused at the cost of their
-// headers; files merely unusual (a BMP without its last padding byte, sounds of 800 kHz and
-// 1 MHz) check clean.
+// would cost far more than they hold (a PNG inflating to 256 MiB for one pixel, one of 16384 x
+// 16384 after Apple's CgBI chunk, a GIF filling a screen of 8192 x 8192 for one, a JPEG of 1,000
+// scans) are refused at the cost of their headers; files merely unusual (a BMP without its last
+// padding byte, sounds of 800 kHz and 1 MHz) check clean.
 TEST(CheckTest, FilesTheGameRefusesFromTheirHeadersAreReportedAtOnce) {
     TempDir dir;
     const fs::path root = dir / "Assets";
@@ -654,6 +654,8 @@ TEST(CheckTest, FilesTheGameRefusesFromTheirHeadersAreReportedAtOnce) {
     testing_support::WriteFile(root / "Sprites/bomb.png", testing_support::PngInflatingTo(256));
     testing_support::WriteFile(root / "Sprites/screen.gif",
                                testing_support::GifScreenOfOnePixel(8192));
+    testing_support::WriteFile(root / "Sprites/apple.png",
+                               testing_support::CgbiPngClaiming(16384, 16384, 64));
     testing_support::WriteFile(root / "Sprites/scans.jpg", testing_support::JpegOfScans(512, 1000));
     {
         sf::Image image;
@@ -679,7 +681,10 @@ TEST(CheckTest, FilesTheGameRefusesFromTheirHeadersAreReportedAtOnce) {
              "(a sample rate of 4294967295 samples a second: OpenAL plays 1 to 2147483647)"},
             {"bad-image", "Sprites/bomb.png", 1, 1, W,
              "is refused before decoding (its PNG header claims 1 x 1 pixels, whose image data "
-             "takes 5 bytes; the file's inflates to more than 65541)"},
+             "takes 5 bytes; the file's inflates to more than 16777221)"},
+            {"bad-image", "Sprites/apple.png", 1, 1, W,
+             "(its PNG header claims 16384 x 16384 pixels, which take at least 260169 bytes; the "
+             "file has "},
             {"bad-image", "Sprites/screen.gif", 1, 1, W,
              "(its GIF header claims 8192 x 8192 pixels, which take at least 2078 bytes; the file "
              "has 35)"},

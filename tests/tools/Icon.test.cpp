@@ -50,6 +50,10 @@ TEST(IconTest, IsMadeFromAPictureAndRefusesOneThatCannotBeATexture) {
          "file has 54"},
         {"a PNG of one pixel inflating to 256 MiB", testing_support::PngInflatingTo(256),
          "its PNG header claims 1 x 1 pixels, whose image data takes 5 bytes"},
+        // Decoded as it was, 4.2 GB.
+        {"a grey PNG of 16384 x 65536 after Apple's CgBI chunk",
+         testing_support::CgbiPngClaiming(16384, 65536, 1024),
+         "16384 x 65536 pixels, larger than the largest texture"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
