@@ -787,6 +787,42 @@ TEST(CheckToolTest, ShipCopiesTheTreeAsThePackagesHoldIt) {
         << "a folder that exists";
 }
 
+// An editor's backup beside the file it edits is a second file of its id, which the game reads
+// too (a scene's text boxes twice over, or one of two pictures): the packages refuse the tree, so
+// the check errs, naming both files.
+TEST(CheckToolTest, TwoFilesOfOneIdAreAnErrorNamingBoth) {
+    for (const std::string file : {"Scenes/main_menu.json", "Sprites/button.png"}) {
+        SCOPED_TRACE(file);
+        TempDir dir;
+        const fs::path root = dir / "Assets";
+        WriteCleanTree(root);
+        fs::copy_file(root / file, root / (file + "~"));
+        const RunResult run = RunCommand(Check(root.string()));
+        EXPECT_EQ(run.status, 1) << run.out;
+        std::istringstream lines(run.out);
+        int named = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("[duplicate-id]") != std::string::npos) {
+                ++named;
+                EXPECT_NE(line.find(": error: "), std::string::npos) << line;
+                const std::string path = (root / file).string();
+                const auto names = [&line](const std::string& name) {
+                    for (auto at = line.find(name); at != std::string::npos;
+                         at = line.find(name, at + 1)) {
+                        if (at + name.size() == line.size() || line[at + name.size()] != '~') {
+                            return true;
+                        }
+                    }
+                    return false;
+                };
+                EXPECT_TRUE(names(path)) << line;
+                EXPECT_TRUE(names(path + "~")) << line;
+            }
+        }
+        EXPECT_EQ(named, 1) << run.out;
+    }
+}
+
 TEST(CheckToolTest, DefaultTreeIsTheAssetsBesideTheProgram) {
     TempDir dir;
     WriteCleanTree(dir / "Assets");
