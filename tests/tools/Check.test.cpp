@@ -96,7 +96,7 @@ TEST(CheckTest, BrokenTreeGivesEachProblemWhereItIs) {
             {"bad-font", "Fonts/broken.ttf", 1, 1, W, "does not decode as a font"},
             {"bad-sound", "Sounds/broken.wav", 1, 1, W, "does not decode as a sound"},
             {"bad-music", "Music/broken.ogg", 1, 1, W, "does not decode as music"},
-            {"duplicate-id", "Sprites/" + loser, 1, 1, W,
+            {"duplicate-id", "Sprites/" + loser, 1, 1, E,
              "game/Sprites/" + winner + ", which the game uses"},
             {"scene-syntax", "Scenes/broken.json", 1, 47, E, "unexpected '}'"},
             {"scene-missing-key", "Scenes/missing_key.json", 1, 1, E,
@@ -205,7 +205,7 @@ TEST(CheckTest, OffscreenCropAndMergedScenesFollowTheGame) {
         {
             {"button-offscreen", "Scenes/room.json", 3, 56, W,
              "spans (2000, 0) to (2100, 50), wholly outside"},
-            {"duplicate-id", "Scenes/" + first, 1, 1, W, "the game reads both into one scene"},
+            {"duplicate-id", "Scenes/" + first, 1, 1, E, "the game reads both into one scene"},
         });
 }
 
@@ -524,9 +524,10 @@ TEST(CheckTest, LinksAreNamedByTheirOwnPaths) {
     const CheckResult result = CheckAssetTree(root);
     ExpectFindings(result, root,
                    {
-                       {"duplicate-id", "Sprites/" + loser, 1, 1, W,
+                       {"duplicate-id", "Sprites/" + loser, 1, 1, E,
                         "Assets/Sprites/" + winner +
-                            ", which the game uses (the later one in walk order); "
+                            ", which the game uses (the later one in walk order); the packages "
+                            "refuse two files of one identifier; "
                             "Sprites/button_hover.jpg is a link to ../../shared/hover.png; "
                             "rename one of them"},
                        {"bad-image", "Sprites/loop_a.png", 1, 1, W, "does not decode as an image"},
@@ -713,7 +714,7 @@ TEST(CheckToolTest, PrintsCompilerStyleLinesAndASummary) {
         all.push_back(line);
     }
     ASSERT_FALSE(all.empty());
-    EXPECT_EQ(all.back(), "8 errors, 25 warnings in 26 files");
+    EXPECT_EQ(all.back(), "9 errors, 24 warnings in 26 files");
     all.pop_back();
     EXPECT_EQ(all.size(), 33u);
     const std::regex form(R"(Assets/[^:]+:\d+:\d+: (error|warning): .+ \[[a-z-]+\])");
