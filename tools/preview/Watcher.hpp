@@ -19,9 +19,9 @@ struct ChangeBatch {
 
 // Watches a folder and every folder under it with Linux inotify (Windows: ReadDirectoryChangesW,
 // a read per folder too, without the kernel's limit below), folders made later included:
-// files written and closed, created, deleted, moved in and out, their modes changed. Editor
-// files (IsEditorFile) change nothing. Reading costs no CPU until there are events: the owner
-// polls descriptor(), or calls Poll from its frame loop.
+// files written and closed, created, deleted, moved in and out, their modes changed. Changes to
+// editor files (IsEditorFile) are not counted. Reading costs no CPU until there are events: the
+// owner polls descriptor(), or calls Poll from its frame loop.
 //
 // A root deleted or moved away and made again (rm -rf, then cp -a) is watched again as soon as it
 // is back, and everything under it counts as changed. A folder the kernel refuses to watch for
