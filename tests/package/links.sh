@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # An author's tree with links, packaged by scripts/package: a link that leads out of the tree
 # outside the kind folders (/etc/shadow as a licence) and a link in a kind folder to a file not
-# everyone may read are refused, named, with nothing written; links to folders are left out; the
+# everyone may read are refused, named, with nothing written, and so is a second file of one
+# identifier (an editor's backup, main_menu.json~); links to folders are left out; the
 # packages hold exactly the tree the game reads, each link's content under its own name, no link
 # and nothing else from outside. CPack's dependency scan looks at the game only, not at every
 # asset. A name the distribution has is refused unless --allow-name-clash.
@@ -50,6 +51,21 @@ refused() { # LINK TARGET RULE: the tree with LINK -> TARGET added is refused, t
 [ "$(stat -c %a /etc/shadow)" != 644 ] || fail "/etc/shadow is readable by everyone here"
 refused Licenses/shadow.txt /etc/shadow link-outside
 refused Text/shadow.md /etc/shadow link-unreadable
+
+# An editor's backup beside its scene: a second file of the scene's identifier, which the game
+# reads too; refused, both files named, with nothing written.
+cp "$game/Scenes/main_menu.json" "$game/Scenes/main_menu.json~"
+status=0
+"$project/scripts/package" --name "$name" "$game" "$work/refused" >"$work/log" 2>&1 || status=$?
+rm "$game/Scenes/main_menu.json~"
+said=$(grep -E 'game/Assets/Scenes/main_menu\.json~?:1:1: error: .*\[duplicate-id\]' "$work/log" ||
+    true)
+if [ "$status" -ne 1 ] || ! grep -q 'main_menu\.json~' <<<"$said" ||
+    ! grep -q 'main_menu\.json\($\|[^~]\)' <<<"$said"; then
+    cat "$work/log" >&2
+    fail "a backup of a scene: exit $status, expected 1 naming both files"
+fi
+[ -z "$(ls -A "$work/refused" 2>/dev/null)" ] || fail "a backup of a scene: packages written"
 
 # A name the distribution has: refused before anything else, unless allowed.
 status=0

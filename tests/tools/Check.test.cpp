@@ -96,7 +96,7 @@ TEST(CheckTest, BrokenTreeGivesEachProblemWhereItIs) {
             {"bad-font", "Fonts/broken.ttf", 1, 1, W, "does not decode as a font"},
             {"bad-sound", "Sounds/broken.wav", 1, 1, W, "does not decode as a sound"},
             {"bad-music", "Music/broken.ogg", 1, 1, W, "does not decode as music"},
-            {"duplicate-id", "Sprites/" + loser, 1, 1, W,
+            {"duplicate-id", "Sprites/" + loser, 1, 1, E,
              "game/Sprites/" + winner + ", which the game uses"},
             {"scene-syntax", "Scenes/broken.json", 1, 47, E, "unexpected '}'"},
             {"scene-missing-key", "Scenes/missing_key.json", 1, 1, E,
@@ -205,7 +205,7 @@ TEST(CheckTest, OffscreenCropAndMergedScenesFollowTheGame) {
         {
             {"button-offscreen", "Scenes/room.json", 3, 56, W,
              "spans (2000, 0) to (2100, 50), wholly outside"},
-            {"duplicate-id", "Scenes/" + first, 1, 1, W, "the game reads both into one scene"},
+            {"duplicate-id", "Scenes/" + first, 1, 1, E, "the game reads both into one scene"},
         });
 }
 
@@ -576,9 +576,10 @@ TEST(CheckTest, LinksAreNamedByTheirOwnPaths) {
     const CheckResult result = CheckAssetTree(root);
     ExpectFindings(result, root,
                    {
-                       {"duplicate-id", "Sprites/" + loser, 1, 1, W,
+                       {"duplicate-id", "Sprites/" + loser, 1, 1, E,
                         "Assets/Sprites/" + winner +
-                            ", which the game uses (the later one in walk order); "
+                            ", which the game uses (the later one in walk order); the packages "
+                            "refuse two files of one identifier; "
                             "Sprites/button_hover.jpg is a link to ../../shared/hover.png; "
                             "rename one of them"},
                        {"bad-image", "Sprites/loop_a.png", 1, 1, W, "does not decode as an image"},
@@ -770,7 +771,7 @@ TEST(CheckToolTest, PrintsCompilerStyleLinesAndASummary) {
         all.push_back(line);
     }
     ASSERT_FALSE(all.empty());
-    EXPECT_EQ(all.back(), "8 errors, 25 warnings in 26 files");
+    EXPECT_EQ(all.back(), "9 errors, 24 warnings in 26 files");
     all.pop_back();
     EXPECT_EQ(all.size(), 33u);
     const std::regex form(R"(Assets/[^:]+:\d+:\d+: (error|warning): .+ \[[a-z-]+\])");
@@ -855,6 +856,42 @@ TEST(CheckToolTest, ADeeplyNestedSceneFileIsReportedNotACrash) {
                            "\"background\" (/background); the game stops at start-up"),
               std::string::npos)
         << run.out.substr(0, 2000);
+}
+
+// An editor's backup beside the file it edits is a second file of its id, which the game reads
+// too (a scene's text boxes twice over, or one of two pictures): the packages refuse the tree, so
+// the check errs, naming both files.
+TEST(CheckToolTest, TwoFilesOfOneIdAreAnErrorNamingBoth) {
+    for (const std::string file : {"Scenes/main_menu.json", "Sprites/button.png"}) {
+        SCOPED_TRACE(file);
+        TempDir dir;
+        const fs::path root = dir / "Assets";
+        WriteCleanTree(root);
+        fs::copy_file(root / file, root / (file + "~"));
+        const RunResult run = RunCommand(Check(root.string()));
+        EXPECT_EQ(run.status, 1) << run.out;
+        std::istringstream lines(run.out);
+        int named = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("[duplicate-id]") != std::string::npos) {
+                ++named;
+                EXPECT_NE(line.find(": error: "), std::string::npos) << line;
+                const std::string path = (root / file).string();
+                const auto names = [&line](const std::string& name) {
+                    for (auto at = line.find(name); at != std::string::npos;
+                         at = line.find(name, at + 1)) {
+                        if (at + name.size() == line.size() || line[at + name.size()] != '~') {
+                            return true;
+                        }
+                    }
+                    return false;
+                };
+                EXPECT_TRUE(names(path)) << line;
+                EXPECT_TRUE(names(path + "~")) << line;
+            }
+        }
+        EXPECT_EQ(named, 1) << run.out;
+    }
 }
 
 TEST(CheckToolTest, DefaultTreeIsTheAssetsBesideTheProgram) {

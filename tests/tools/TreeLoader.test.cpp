@@ -144,12 +144,18 @@ TEST_F(TreeLoaderTest, IdsSharedByFilesFollowTheGamesCollisionRules) {
     ExpectLikeAFreshLoad();
 }
 
-TEST_F(TreeLoaderTest, EditorFilesAreNotPartOfTheTree) {
-    WriteFile(root / "Scenes/.main_menu.json.swp", "swap");
-    WriteFile(root / "Scenes/main_menu.json~", "backup");
+// The game walks every file: an editor's backup is a second file of its scene's id, read into
+// the same scene, and a swap file in the scenes folder is a scene file that does not read.
+TEST_F(TreeLoaderTest, EditorFilesArePartOfTheTreeAsTheGameReadsIt) {
+    WriteFile(root / "Scenes/main_menu.json~", SceneJson("Backgrounds/sky", kPanel));
     const TreeUpdate update = loader.Update(store, false);
-    EXPECT_FALSE(update.Changed());
-    EXPECT_TRUE(update.problems.empty());
+    EXPECT_EQ(update.files, std::vector<std::string>{"Scenes/main_menu.json~"});
+    EXPECT_EQ(store.scenes["Scenes/main_menu"].textboxes.size(), 2u) << "both files' text boxes";
+    ExpectLikeAFreshLoad();
+
+    WriteFile(root / "Scenes/.main_menu.json.swp", "swap");
+    const fs::path swap = root / "Scenes/.main_menu.json.swp";
+    EXPECT_EQ(loader.Update(store, false).problems.count(swap.string()), 1u);
 }
 
 // The track playing is the player's to stop: kept while its files are unchanged, even when

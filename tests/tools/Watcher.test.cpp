@@ -97,7 +97,8 @@ TEST_F(WatcherTest, FoldersMadeLaterAreWatchedAndDeletionsAndMovesAway) {
 TEST_F(WatcherTest, ABurstIsOneBatchOnceTheTreeIsQuiet) {
     for (int i = 0; i < 1000; ++i) {
         WriteFile(dir / ("Scenes/s" + std::to_string(i % 50) + ".json"), std::to_string(i));
-        now += std::chrono::milliseconds(i % 10 == 0 ? 5 : 0);  // never 100 ms apart
+        // Never 100 ms apart, and done within kLongest: 300 ms in all.
+        now += std::chrono::milliseconds(i % 10 == 0 ? 3 : 0);
         watcher->Poll(now);
         EXPECT_FALSE(watcher->TakeSettled(now)) << "settled in the middle of the burst";
     }
@@ -106,6 +107,53 @@ TEST_F(WatcherTest, ABurstIsOneBatchOnceTheTreeIsQuiet) {
     ASSERT_TRUE(batch);
     EXPECT_EQ(batch->paths.size(), 50u);
     EXPECT_FALSE(Settle());
+}
+
+// Quiet for kQuiet after the latest change, or kLongest after the first, whichever is sooner.
+TEST(WatcherRule, ChangesAreDueOnceQuietOrOnceTheFirstHasWaitedLongest) {
+    using std::chrono::milliseconds;
+    const struct {
+        int first, last, due;  // ms
+    } cases[] = {
+        {0, 0, 100},        // one save
+        {0, 50, 150},       // a save in two steps
+        {0, 399, 499},      // a burst, quiet before the longest wait
+        {0, 400, 500},      // both at once
+        {0, 450, 500},      // still busy: the longest wait
+        {0, 20000, 500},    // a storm
+        {700, 750, 850},    // a later batch counts from its own first change
+        {700, 1300, 1200},  // and is bounded from there
+    };
+    const Clock::time_point zero;
+    for (const auto& c : cases) {
+        EXPECT_EQ(TreeWatcher::DueAt(zero + milliseconds(c.first), zero + milliseconds(c.last)),
+                  zero + milliseconds(c.due))
+            << c.first << " to " << c.last;
+    }
+}
+
+// An unrelated file written every 50 ms never leaves the tree quiet for kQuiet: an edit made
+// meanwhile is still handed out within kLongest, and so is each change after it.
+TEST_F(WatcherTest, ABusyTreeHandsOutAnEditWithinTheLongestWait) {
+    const auto start = now;
+    WriteFile(dir / "Scenes/main.json", R"({"edited": true})");
+    watcher->Poll(now);
+    std::optional<Clock::duration> shown;
+    Clock::time_point lastBatch = start;
+    for (int i = 0; i < 60; ++i) {  // 3 s
+        now += std::chrono::milliseconds(50);
+        WriteFile(dir / "busy.log", std::to_string(i));
+        watcher->Poll(now);
+        if (const auto batch = watcher->TakeSettled(now)) {
+            if (!shown && batch->paths.count(At("Scenes/main.json"))) {
+                shown = now - start;
+            }
+            EXPECT_LE(now - lastBatch, TreeWatcher::kLongest + std::chrono::milliseconds(50));
+            lastBatch = now;
+        }
+    }
+    ASSERT_TRUE(shown) << "never handed out while the writer kept on";
+    EXPECT_LE(*shown, TreeWatcher::kLongest);
 }
 
 TEST_F(WatcherTest, AnOverflowOfTheKernelsQueueAsksForARescan) {

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The live preview end to end, with real X input and real files: a scene's background changed by
 # an atomic rename shows; a broken scene file brings the error panel while the old scene stays
-# drawn, and its fix shows; an edited text and a deleted sprite image show; editor files change
-# nothing; F1 lists the findings, F5 reloads everything; the music plays on across every reload
-# of the current scene, and a track played to its end is said to have ended; deleting the scene
-# on show says so and keeps its last picture.
+# drawn, and its fix shows; an edited text and a deleted sprite image show; editor files alone
+# start no reload, and a backup shows as the game reads it, with its finding; an edit shows within
+# a second while another file is written every 50 ms; F1 lists the findings, F5 reloads
+# everything; the music plays on across every reload of the current scene, and a track played to
+# its end is said to have ended; deleting the scene on show says so and keeps its last picture.
 # Usage: preview.sh PREVIEW_EXECUTABLE BUNDLED_ASSETS_DIR
 set -euo pipefail
 
@@ -115,6 +116,41 @@ rm "$assets/Scenes/.main_menu.json.swp" "$assets/Scenes/main_menu.json~"
 sleep 0.5
 [ "$(reloads)" -eq "$count" ] || fail "an editor file made a reload"
 
+# A backup beside the scene is read by the game as a second file of it: shown so, with the
+# finding, once a save brings a reload; gone again with the next save after it is deleted.
+cat >"$assets/Scenes/main_menu.json~" <<'JSON'
+{"background": "Backgrounds/3232c8", "music": "Music/moor",
+ "sprites": [{"id": "mark", "path": "Sprites/panel", "position": {"x": 1150, "y": 380}, "scale": 1}]}
+JSON
+resave() { # the scene saved again as it is, by an atomic rename
+    cp "$assets/Scenes/main_menu.json" "$assets/Scenes/main_menu.json.tmp"
+    mv "$assets/Scenes/main_menu.json.tmp" "$assets/Scenes/main_menu.json"
+}
+resave
+expect_pixel "the backup's sprite, as the game draws it" 1200 420 "#202020"
+grep -q 'Scenes/main_menu.json~\?:1:1: error: .*\[duplicate-id\]' "$work/err.txt" ||
+    fail "no duplicate-id error for the backup"
+rm "$assets/Scenes/main_menu.json~"
+resave
+expect_pixel "the backup gone" 1200 420 "#3232C8"
+count=$(reloads)
+
+# A file written every 50 ms keeps the tree from ever being quiet; an edit still shows at once.
+(while :; do date +%N >"$assets/busy.log"; sleep 0.05; done) &
+writer=$!
+sleep 0.5
+edited=$(date +%s.%N)
+scene c8c832 >"$assets/Scenes/main_menu.json"
+expect_pixel "an edit beside a busy writer" 640 600 "#C8C832"
+shown=$(awk -v edited="$edited" -v now="$(date +%s.%N)" 'BEGIN { printf "%.2f", now - edited }')
+scene 3232c8 >"$assets/Scenes/main_menu.json"
+expect_pixel "a second edit beside it" 640 600 "#3232C8"
+kill "$writer"
+wait "$writer" 2>/dev/null || true
+awk -v shown="$shown" 'BEGIN { exit !(shown < 1.5) }' ||
+    fail "an edit beside a writer every 50 ms took $shown s to show"
+count=$(reloads)
+
 # F1 lists every finding (the tree has warnings: no pause scene, no way out); F5 reloads all.
 window=$(find_game_window "$game_pid")
 xdotool windowfocus "$window" 2>/dev/null || true
@@ -180,5 +216,6 @@ done
 [ "$(bottom)" != "$before" ] || fail "no notice of the deleted scene on the panel"
 expect_pixel "the deleted scene's last picture" 640 450 "#3232C8"
 
-echo "preview: rename, broken and fixed scene, text edit, deleted image, editor files, F1, F5;" \
+echo "preview: rename, broken and fixed scene, text edit, deleted image, editor files, a backup" \
+    "as the game reads it, an edit shown in $shown s beside a writer every 50 ms, F1, F5;" \
     "music at $last s; a track that ended; the scene on show deleted"

@@ -26,7 +26,7 @@ std::vector<Entry> WalkKind(CheckedTree& tree, const std::string& folder) {
     try {
         WalkAssetFolder(tree.root, folder, [&](const AssetId& id, const std::string& path) {
             // Sub-folders are entries too, but no reference can use what they leave.
-            if (!IsFolder(path) && !(tree.options.skip && tree.options.skip(path))) {
+            if (!IsFolder(path)) {
                 entries.push_back({id, path});
                 ++tree.result.fileCount;
             }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <SFML/System/Vector2.hpp>
-#include <functional>
 #include <string>
 
 #include "assets/AssetWalk.hpp"
@@ -35,8 +34,6 @@ struct CheckCache {
 };
 
 struct CheckOptions {
-    // Files left out of the tree, as if they were not there (the live preview's editor files).
-    std::function<bool(const std::string& path)> skip;
     CheckCache* cache = nullptr;
 };
 

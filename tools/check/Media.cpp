@@ -95,10 +95,11 @@ void DecodeKind(CheckedTree& tree, const std::vector<Entry>& entries, KnownMap& 
         }
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (i != winner) {
-                tree.Add(files[i].path, {}, Severity::kWarning, "duplicate-id",
+                tree.Add(files[i].path, {}, Severity::kError, "duplicate-id",
                          "has the same identifier " + Quote(id) + " as " + files[winner].path +
                              ", which the game uses (" +
-                             (i < winner ? "the later one in walk order" : "this one fails") + ")" +
+                             (i < winner ? "the later one in walk order" : "this one fails") +
+                             "); " + kTwoFilesRefused +
                              LinkNote(tree.root, {files[i].path, files[winner].path}) +
                              "; rename one of them");
             }

@@ -209,11 +209,12 @@ void ReadSceneFiles(CheckedTree& tree) {
     }
     for (const auto& [id, paths] : pathsById) {
         for (std::size_t i = 0; i + 1 < paths.size(); ++i) {
-            tree.Add(paths[i], {}, Severity::kWarning, "duplicate-id",
+            tree.Add(paths[i], {}, Severity::kError, "duplicate-id",
                      "has the same identifier " + Quote(id) + " as " + paths.back() +
                          ": the game reads both into one scene, the lists of both, "
-                         "\"background\" and \"music\" from the later one in walk order" +
-                         LinkNote(tree.root, {paths[i], paths.back()}) + "; rename one of them");
+                         "\"background\" and \"music\" from the later one in walk order; " +
+                         kTwoFilesRefused + LinkNote(tree.root, {paths[i], paths.back()}) +
+                         "; rename one of them");
         }
     }
 }

@@ -146,3 +146,6 @@ std::string FolderPath(const std::filesystem::path& root, const std::string& fol
 // of paths that is a symbolic link, named under root and by what the link holds; empty when none
 // is. A link is named by its own path, so two files may share an identifier because of one.
 std::string LinkNote(const std::filesystem::path& root, const std::vector<std::string>& paths);
+// Why two files of one identifier are an error, whatever the game makes of them: an editor's
+// backup ("x.json~") is one, and the players would get it too.
+inline constexpr char kTwoFilesRefused[] = "the packages refuse two files of one identifier";

@@ -6,7 +6,6 @@
 
 #include "app/StoreLookup.hpp"
 #include "assets/Files.hpp"
-#include "tools/preview/EditorFiles.hpp"
 
 namespace fs = std::filesystem;
 
@@ -198,9 +197,6 @@ void PreviewSession::Report(const std::string& what, const TreeUpdate& update,
 
 void PreviewSession::Check() {
     CheckOptions options;
-    options.skip = [](const std::string& path) {
-        return IsEditorFile(PathString(PathOf(path).filename()));
-    };
     options.cache = &cache_;
     CheckResult result = CheckAssetTree(root_, options);
     std::set<std::string> lines;

@@ -9,7 +9,6 @@
 #include "assets/Files.hpp"
 #include "assets/Loaders.hpp"
 #include "assets/SceneLoader.hpp"
-#include "tools/preview/EditorFiles.hpp"
 
 namespace fs = std::filesystem;
 
@@ -67,10 +66,8 @@ TreeUpdate TreeLoader::Update(AssetStore& store, bool everything,
         const std::string folder = settings_.at(key);
         const WalkedFolder walked = WalkEntries(root_, folder);
         for (const AssetEntry& entry : walked.entries) {
-            if (!IsEditorFile(PathString(PathOf(entry.path).filename()))) {
-                fresh.entries.push_back(entry);
-                fresh.stamps[entry.path] = StampOfEntry(entry.path);
-            }
+            fresh.entries.push_back(entry);
+            fresh.stamps[entry.path] = StampOfEntry(entry.path);
         }
         const std::string where = FolderOf(root_, folder);
         problems_.erase(where);

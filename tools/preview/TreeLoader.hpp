@@ -28,7 +28,8 @@ struct TreeUpdate {
 // Loads an asset tree into a store, and afterwards only what changed, with the game's walk,
 // identifier rule, loaders and collision rules: after an update the store holds what a fresh
 // start on the tree would, but for what the game would stop on (TreeUpdate::problems). Editor
-// files (IsEditorFile) are not part of the tree.
+// files (IsEditorFile) are part of the tree, as the game walks them: a backup "x.json~" is a
+// second file of "x".
 class TreeLoader {
 public:
     TreeLoader(std::filesystem::path root, Settings settings);

@@ -1,16 +1,25 @@
 #include "tools/preview/Watcher.hpp"
 
-// What both systems' watchers share: gathering changes until the tree is quiet. The watching
-// itself: Watcher<System>.cpp.
+#include <algorithm>
+
+// What both systems' watchers share: gathering changes until the tree is quiet, or until the
+// first has waited long enough. The watching itself: Watcher<System>.cpp.
+
+TreeWatcher::Clock::time_point TreeWatcher::DueAt(Clock::time_point first, Clock::time_point last) {
+    return std::min(last + kQuiet, first + kLongest);
+}
 
 void TreeWatcher::Note(const std::string& path, Clock::time_point now) {
     batch_.paths.insert(path);
+    if (!pending_) {
+        first_ = now;
+    }
     pending_ = true;
     last_ = now;
 }
 
 std::optional<ChangeBatch> TreeWatcher::TakeSettled(Clock::time_point now) {
-    if (!pending_ || now - last_ < kQuiet) {
+    if (!pending_ || now < DueAt(first_, last_)) {
         return std::nullopt;
     }
     ChangeBatch settled = std::move(batch_);

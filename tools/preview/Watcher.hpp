@@ -10,7 +10,8 @@
 #include <string>
 
 // What changed under a watched tree, gathered until the tree had been quiet for a while: one
-// save, or a checkout of fifty files, is one batch.
+// save, or a checkout of fifty files, is one batch. A tree that is never quiet (a log written
+// every 50 ms) still hands out what changed, within TreeWatcher::kLongest of its first change.
 struct ChangeBatch {
     std::set<std::string> paths;  // files and folders named by the events, editor files left out
     bool rescan = false;          // the kernel dropped events: anything may have changed
@@ -18,9 +19,9 @@ struct ChangeBatch {
 
 // Watches a folder and every folder under it with Linux inotify (Windows: ReadDirectoryChangesW,
 // a read per folder too, without the kernel's limit below), folders made later included:
-// files written and closed, created, deleted, moved in and out, their modes changed. Editor
-// files (IsEditorFile) change nothing. Reading costs no CPU until there are events: the owner
-// polls descriptor(), or calls Poll from its frame loop.
+// files written and closed, created, deleted, moved in and out, their modes changed. Changes to
+// editor files (IsEditorFile) are not counted. Reading costs no CPU until there are events: the
+// owner polls descriptor(), or calls Poll from its frame loop.
 //
 // A root deleted or moved away and made again (rm -rf, then cp -a) is watched again as soon as it
 // is back, and everything under it counts as changed. A folder the kernel refuses to watch for
@@ -29,8 +30,15 @@ struct ChangeBatch {
 class TreeWatcher {
 public:
     using Clock = std::chrono::steady_clock;
-    // How long the tree must be quiet before a batch is handed out.
+    // How long the tree must be quiet before a batch is handed out: an editor that writes a file
+    // in several steps, or a checkout, is seen once it is done.
     static constexpr std::chrono::milliseconds kQuiet{100};
+    // How long after its first change a batch is handed out at the latest, however busy the tree.
+    static constexpr std::chrono::milliseconds kLongest{500};
+
+    // When changes gathered since first, the latest at last, are handed out: once kQuiet has
+    // passed since last, or kLongest since first, whichever comes sooner.
+    static Clock::time_point DueAt(Clock::time_point first, Clock::time_point last);
     // How often a root that is gone, and folders refused, are tried again without an event.
     static constexpr std::chrono::seconds kRetry{2};
 
@@ -48,7 +56,7 @@ public:
     // Returns whether an event counted.
     bool Poll(Clock::time_point now = Clock::now());
 
-    // The changes gathered, once kQuiet has passed since the last one; nothing before.
+    // The changes gathered, once they are due (DueAt); nothing before.
     std::optional<ChangeBatch> TakeSettled(Clock::time_point now = Clock::now());
 
     // Whether changes are waiting to settle.
@@ -90,5 +98,6 @@ private:
     bool pending_ = false;
     struct Native;  // the system's own handles where a descriptor does not do (Windows)
     std::unique_ptr<Native> native_;
+    Clock::time_point first_;  // of the changes gathered
     Clock::time_point last_;
 };
