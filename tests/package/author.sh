@@ -4,7 +4,8 @@
 # metadata, and again under FULL_NAME into FULL_OUT_DIR with every field of its game.json set
 # (its title FULL_TITLE) and licences in its Assets/Licenses; it refuses a tree with an error,
 # naming the file, every name that is not a plain package name and every metadata value the
-# packages cannot carry, saying which, and whether the file or an option gave it.
+# packages cannot carry, saying which, and whether the file or an option gave it. The bundled
+# game's packages made after them hold nothing of theirs.
 # Usage: author.sh BUILD_DIR FONT_FILE NAME VERSION OUT_DIR FULL_NAME FULL_VERSION FULL_OUT_DIR
 #                  FULL_TITLE
 set -euo pipefail
@@ -174,6 +175,22 @@ for where in "$copyright|$root/usr/lib/games/$full_name/Assets" \
     for licence in "${licences[@]}"; do
         cmp -s "$full/Assets/$licence" "${where#*|}/$licence" || fail "${where#*|} lacks $licence"
     done
+done
+# The bundled game packaged next, from the same build folder: nothing of the game before it in
+# either package, its game's window title included (compiled into the program).
+env -u DEBFULLNAME -u DEBEMAIL "$project/scripts/package" "$project/Assets" "$work/bundled" \
+    >"$work/log" 2>&1 || { cat "$work/log" >&2; fail "scripts/package on the bundled game"; }
+bundled_deb=$work/bundled/vaelmoor_${version}_$(dpkg --print-architecture).deb
+dpkg-deb -x "$bundled_deb" "$work/bundled/root"
+dpkg-deb -e "$bundled_deb" "$work/bundled/root/DEBIAN"
+tar -xzf "$work/bundled/vaelmoor-${version}-linux-$(uname -m).tar.gz" -C "$work/bundled/root"
+grep -qxF "Name=Vaelmoor" "$work/bundled/root/usr/share/applications/vaelmoor.desktop" ||
+    fail "the bundled game's menu title: $(grep Name= "$work/bundled/root/usr/share/applications/vaelmoor.desktop")"
+for text in "$full_title" "$full_version" "Bea Builder" "Ann Author" org.example.MoorLight \
+    CC-BY-4.0 example.org/moor "Short night on the moor"; do
+    if grep -rlF -- "$text" "$work/bundled/root" >"$work/found"; then
+        fail "the bundled game's packages hold \"$text\", of the game packaged before them: $(cat "$work/found")"
+    fi
 done
 echo "refused a broken tree, ${#bad_names[@]} invalid names, 19 kinds of bad metadata and" \
     "${#option_cases[@]} bad options;" \
