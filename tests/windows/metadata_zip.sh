@@ -3,7 +3,7 @@
 # game's own name, version and title (the version resource Explorer shows, and the window's title
 # under Wine), its licence line and the licences of its files, as the Linux packages do. The
 # bundled game packaged after it, from the same build folders, carries Vaelmoor's and nothing of
-# that game's.
+# that game's. A packaging that fails on the way writes no package at all.
 # Usage: metadata_zip.sh LINUX_BUILD_DIR FONT_FILE
 # On a display, with Wine's prefix and server the caller's (scripts/lib/windows.sh: use_wine).
 set -euo pipefail
@@ -77,6 +77,17 @@ play_to_quit() {
 }
 # The window, titled as the game; its one button (make_small_game) ends it.
 play_to_quit "$game" moor-win.exe "Moor Light Ωμέγα" 150 150
+
+# A Windows build that fails once the Linux packages are made: none of them reaches OUT_DIR.
+mkdir -p "$work/broken-sfml/lib/cmake/SFML"
+echo 'message(FATAL_ERROR "SFML broken on purpose")' >"$work/broken-sfml/lib/cmake/SFML/SFMLConfig.cmake"
+status=0
+VAELMOOR_SFML_MINGW_DIR=$work/broken-sfml VAELMOOR_WINDOWS_BUILD_DIR=$work/broken-build \
+    "$project/scripts/package" --name moor-win "$work/game/Assets" "$work/half" >"$work/log" 2>&1 ||
+    status=$?
+[ "$status" -eq 1 ] && grep -q "the Windows packages failed" "$work/log" ||
+    { cat "$work/log" >&2; fail "a failing Windows build: exit $status, expected 1"; }
+[ -z "$(ls -A "$work/half")" ] || fail "a failed packaging left $(ls "$work/half") in OUT_DIR"
 
 # The bundled game, packaged next from the same build folders: Vaelmoor's name, version and title
 # in its program's resource and window, and nothing of the game before it in any package.
