@@ -15,7 +15,7 @@ bench_packages=(gnuplot-nox procps)
 # SFML 2.5 does not.
 sfml26_packages=(libxcursor1)
 # Packaging (CPack: ELF detection, shlibdeps, run paths) and checking the packages.
-package_packages=(file dpkg-dev patchelf lintian desktop-file-utils appstream jq)
+package_packages=(file dpkg-dev patchelf lintian desktop-file-utils appstream groff-base jq)
 # The fuzz target needs clang with its libFuzzer and sanitizer runtimes.
 fuzz_packages=(clang libclang-rt-14-dev)
 

@@ -22,6 +22,23 @@
 
 game_metadata_keys=(title version summary description icon id maintainer licence homepage)
 
+# The characters no value may hold, found by jq in the code points themselves, NUL included and
+# whatever the locale: the C0 and C1 controls and DEL, the line and paragraph separators (a line
+# break to XML and desktop readers), and the bidirectional controls, which make a text read
+# otherwise than it is (and which GCC refuses in the window title's source).
+# shellcheck disable=SC2016 # jq's variables
+metadata_fault_jq='
+def hex4: . as $n | [range(3; -1; -1) | ($n / pow(16; .) | floor) % 16]
+    | map("0123456789ABCDEF"[.:.+1]) | join("");
+def fault: explode | map(select(. < 32 or (. >= 127 and . < 160) or . == 8232 or . == 8233
+    or . == 1564 or . == 8206 or . == 8207 or (. >= 8234 and . <= 8238)
+    or (. >= 8294 and . <= 8297))) | first
+    | if . == null then empty
+      elif . < 160 or . == 8232 or . == 8233 then "a line break or another control character (U+\(hex4))"
+      else "a bidirectional control character (U+\(hex4)), which makes the text read otherwise than it is"
+      end;
+'
+
 # metadata_error MESSAGE: says what is wrong and fails (exit status 2: bad usage).
 metadata_error() {
     echo "package: error: $*" >&2
@@ -35,11 +52,17 @@ metadata_error() {
 read_game_metadata() {
     local file=$1 name=$2 default_version=$3
     shift 3
+    # Bash matches bytes here, the same in every locale; the characters are jq's (code points).
+    local LC_ALL=C
     local key value
     # given: each key's value; given_by: "--KEY" for the options' (metadata_what).
-    local -A given=() given_by=()
+    # faults: what each value holds that none may (metadata_fault_jq).
+    local -A given=() given_by=() faults=()
     if [ -e "$file" ]; then
         [ -f "$file" ] || metadata_error "$file is not a file" || return
+        # jq would read bytes that are not UTF-8 as U+FFFD.
+        iconv -f UTF-8 -t UTF-8 "$file" >/dev/null 2>&1 || metadata_error "$file is not UTF-8 text" ||
+            return
         local text
         if ! text=$(jq -e 'if type == "object" then . else error("the file must hold one JSON object") end' \
             "$file" 2>&1); then
@@ -57,15 +80,29 @@ read_game_metadata() {
                 metadata_error "$file: \"$key\" must be a string" || return
             fi
             given[$key]=$(jq -r --arg k "$key" '.[$k]' "$file")
+            faults[$key]=$(jq -r --arg k "$key" "$metadata_fault_jq"' .[$k] | fault' "$file")
             if [ "$key" = icon ] && [ -n "${given[icon]}" ] && [[ ${given[icon]} != /* ]]; then
                 given[icon]=$(cd "$(dirname "$file")" && pwd)/${given[icon]}
             fi
         done <<<"$keys"
     fi
     for value in "$@"; do
-        given[${value%%=*}]=${value#*=}
-        given_by[${value%%=*}]=--${value%%=*}
+        key=${value%%=*}
+        value=${value#*=}
+        printf '%s' "$value" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1 ||
+            metadata_error "--$key is not UTF-8 text" || return
+        given[$key]=$value
+        given_by[$key]=--$key
+        faults[$key]=$(jq -rn --arg v "$value" "$metadata_fault_jq"' $v | fault')
     done
+    # The maintainer: as given, else Debian's tools' own variables, checked as the value.
+    if [ -z "${given[maintainer]-}" ] && [ -n "${DEBFULLNAME:-}" ] && [ -n "${DEBEMAIL:-}" ]; then
+        given[maintainer]="$DEBFULLNAME <$DEBEMAIL>"
+        given_by[maintainer]="DEBFULLNAME <DEBEMAIL>"
+        printf '%s' "${given[maintainer]}" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1 ||
+            metadata_error "DEBFULLNAME or DEBEMAIL is not UTF-8 text" || return
+        faults[maintainer]=$(jq -rn --arg v "${given[maintainer]}" "$metadata_fault_jq"' $v | fault')
+    fi
 
     game_title=${given[title]-$name}
     game_version=${given[version]-$default_version}
@@ -79,14 +116,14 @@ read_game_metadata() {
     local where=${file##*/}
     [ -e "$file" ] || where="the options"
 
-    # Each value becomes a line of a Debian control file, a CMake value and XML text: no control
-    # characters, nor the few characters those take for their own.
+    # Each value becomes a line of a Debian control file, a CMake value, XML text, a desktop entry,
+    # a line of roff and a Windows resource string, each escaped as its format wants: no control
+    # characters, nor the few characters CMake and the desktop entry take for their own.
     local ref
     for key in "${game_metadata_keys[@]}"; do
         ref=game_$key
-        if [[ ${!ref} =~ [[:cntrl:]] ]]; then
-            metadata_error "$(metadata_what "$key") holds a line break or another control character" ||
-                return
+        if [ -n "${faults[$key]:-}" ]; then
+            metadata_error "$(metadata_what "$key") holds ${faults[$key]}" || return
         fi
         if [ "$key" != maintainer ] && [[ ${!ref} == *[\;\<\>\&\\]* ]]; then
             metadata_error "$(metadata_what "$key") holds one of ; < > & \\, which the packages cannot carry" ||
@@ -98,13 +135,15 @@ read_game_metadata() {
         metadata_error "$(metadata_what description) begins with \".\" or \"'\"" || return
     fi
     [ -n "$game_title" ] || metadata_error "$(metadata_what title) is empty" || return
-    [ ${#game_title} -le 60 ] || metadata_error "$(metadata_what title) is longer than 60 characters" || return
+    [ "$(metadata_length "$game_title")" -le 60 ] || metadata_error "$(metadata_what title) is longer than 60 characters" || return
     if ! [[ $game_version =~ ^[0-9][A-Za-z0-9.+~]*$ ]]; then
         metadata_error "$(metadata_what version) \"$game_version\" must begin with a digit and hold only letters, digits, \".\", \"+\" and \"~\" (1.0, 2.1.3, 1.0~beta1)" ||
             return
     fi
-    [ ${#game_summary} -le 80 ] ||
-        metadata_error "$(metadata_what summary) is ${#game_summary} characters long; keep it to one line of 80 at most" ||
+    local length
+    length=$(metadata_length "$game_summary")
+    [ "$length" -le 80 ] ||
+        metadata_error "$(metadata_what summary) is $length characters long; keep it to one line of 80 at most" ||
         return
     # Debian's rules for a package's synopsis, which lintian holds packages to.
     if [[ ${game_summary,,} =~ ^(a|an|the)\  ]]; then
@@ -127,6 +166,12 @@ read_game_metadata() {
         metadata_error "$(metadata_what maintainer) must be a name and a mail address: \"Ann Author <ann@example.org>\"" ||
             return
     fi
+    # In a Debian contact (RFC 5322) these quote, escape, list, comment or group: the name would
+    # read as another (lintian: malformed-contact).
+    if [[ ${game_maintainer% <*} == *[\"\\,\(\)\[\]:]* ]]; then
+        metadata_error "$(metadata_what maintainer) has a name holding one of \" \\ , ( ) [ ] :, which a Debian contact cannot carry as it stands" ||
+            return
+    fi
     if [ -n "$game_licence" ] && ! [[ $game_licence =~ ^[A-Za-z0-9.+-]+( (AND|OR|WITH) [A-Za-z0-9.+-]+)*$ ]]; then
         metadata_error "$(metadata_what licence) \"$game_licence\" must be an SPDX licence name such as CC-BY-4.0 or CC-BY-SA-4.0 OR MIT" ||
             return
@@ -135,16 +180,14 @@ read_game_metadata() {
         metadata_error "$(metadata_what homepage) must be an http:// or https:// address" || return
     fi
 
-    # The maintainer: as given, else Debian's tools' own variables.
-    if [ -z "$game_maintainer" ] && [ -n "${DEBFULLNAME:-}" ] && [ -n "${DEBEMAIL:-}" ]; then
-        if ! [[ $DEBFULLNAME =~ ^[^[:cntrl:]\<\>\;@]+$ && $DEBEMAIL =~ ^[^[:cntrl:][:space:]\<\>\;@]+@[^[:cntrl:][:space:]\<\>\;@]+$ ]]; then
-            metadata_error "DEBFULLNAME or DEBEMAIL is not a plain name and mail address" || return
-        fi
-        game_maintainer="$DEBFULLNAME <$DEBEMAIL>"
-    fi
     # shellcheck disable=SC2034 # for the caller
     game_copyright=${game_maintainer% <*}
     return 0
+}
+
+# metadata_length TEXT: the number of characters (code points) of TEXT, in any locale.
+metadata_length() {
+    jq -rn --arg v "$1" '$v | length'
 }
 
 # metadata_what KEY: the value of KEY as an error names it, by where read_game_metadata (its

@@ -4,7 +4,8 @@
 # metadata, and again under FULL_NAME into FULL_OUT_DIR with every field of its game.json set
 # (its title FULL_TITLE) and licences in its Assets/Licenses; it refuses a tree with an error,
 # naming the file, every name that is not a plain package name and every metadata value the
-# packages cannot carry, saying which, and whether the file or an option gave it.
+# packages cannot carry, saying which, and whether the file or an option gave it. The bundled
+# game's packages made after them hold nothing of theirs.
 # Usage: author.sh BUILD_DIR FONT_FILE NAME VERSION OUT_DIR FULL_NAME FULL_VERSION FULL_OUT_DIR
 #                  FULL_TITLE
 set -euo pipefail
@@ -89,6 +90,29 @@ metadata_case '{"id": "moor"}' '"id" "moor" must be a reverse domain name'
 metadata_case '{"maintainer": "Ann"}' '"maintainer" must be a name and a mail address'
 metadata_case '{"licence": "free for all"}' '"licence" "free for all" must be an SPDX licence name'
 metadata_case '{"homepage": "example.org"}' '"homepage" must be an http:// or https:// address'
+# Characters that read otherwise than they are, or end the line, in every locale; a name the
+# Debian contact syntax takes apart.
+for locale in C C.UTF-8; do
+    (
+        export LC_ALL=$locale
+        metadata_case '{"title": "Moor\u0000Light"}' '"title" holds a line break or another control character (U+0000)'
+        metadata_case '{"summary": "Moor\u0085Light"}' '"summary" holds a line break or another control character (U+0085)'
+        metadata_case '{"description": "Moor\u2028Light"}' '"description" holds a line break or another control character (U+2028)'
+        metadata_case '{"title": "Moor \u202eLight"}' '"title" holds a bidirectional control character (U+202E)'
+        metadata_case '{"summary": "Moor \u2067Light"}' '"summary" holds a bidirectional control character (U+2067)'
+        metadata_case '{"maintainer": "Ann \u202eAuthor <ann@example.org>"}' '"maintainer" holds a bidirectional control character (U+202E)'
+        refuse_metadata --title $'Moor \xe2\x80\xaeLight' 'error: --title holds a bidirectional control character (U+202E)'
+        refuse_metadata --summary $'Moor \xe2\x80\xa8Light' 'error: --summary holds a line break or another control character (U+2028)'
+        refuse_metadata --title $'Moor \xffLight' 'error: --title is not UTF-8 text'
+        metadata_case $'{"title": "Moor \xffLight"}' 'meta.json is not UTF-8 text'
+    )
+done
+# Names the Debian contact syntax takes apart (quotes, escapes, lists, comments, groups).
+for maintainer in 'Ann \" Author' 'Ann \\\" Author' 'Ann \\ Author' 'Ann, Author' 'Ann (Author)' \
+    'Ann: Author'; do
+    metadata_case "{\"maintainer\": \"$maintainer <ann@example.org>\"}" \
+        "\"maintainer\" has a name holding one of"
+done
 refuse_metadata --version 1.0-1 'error: --version "1.0-1" must begin with a digit'
 refuse_metadata --metadata "$work/none.json" 'no metadata file'
 # An option's value is the option's, not the file's, even where a file gives the game's others;
@@ -135,7 +159,7 @@ cat >"$full/game.json" <<JSON
   "description": "Three scenes, one button, and a long way home across the heather.",
   "icon": "art/icon.png",
   "id": "org.example.MoorLight",
-  "maintainer": "Bea Builder <bea@example.org>",
+  "maintainer": "Bea & Ben Builder <bea@example.org>",
   "licence": "CC-BY-4.0",
   "homepage": "https://example.org/moor"
 }
@@ -148,7 +172,7 @@ full_deb=$full_out/${full_name}_${full_version}_$(dpkg --print-architecture).deb
     fail "wrote $(ls "$full_out"), not the packages of version $full_version"
 field() { dpkg-deb -f "$full_deb" "$1"; }
 [ "$(field Version)" = "$full_version" ] || fail "Version: $(field Version)"
-[ "$(field Maintainer)" = "Bea Builder <bea@example.org>" ] || fail "Maintainer: $(field Maintainer)"
+[ "$(field Maintainer)" = "Bea & Ben Builder <bea@example.org>" ] || fail "Maintainer: $(field Maintainer)"
 [ "$(field Homepage)" = "https://example.org/moor" ] || fail "Homepage: $(field Homepage)"
 [ "$(field Description | head -n 1)" = "Short night on the moor" ] || fail "Description: $(field Description)"
 dpkg-deb -x "$full_deb" "$work/full-root"
@@ -157,11 +181,11 @@ grep -qxF "Name=$full_title" "$root/usr/share/applications/$full_name.desktop" |
 metainfo=$root/usr/share/metainfo/org.example.MoorLight.metainfo.xml
 [ -f "$metainfo" ] || fail "no AppStream file under the id: $(ls "$root/usr/share/metainfo")"
 for line in '<id>org.example.MoorLight</id>' '<project_license>CC-BY-4.0</project_license>' \
-    '<url type="homepage">https://example.org/moor</url>' '<developer_name>Bea Builder</developer_name>'; do
+    '<url type="homepage">https://example.org/moor</url>' '<developer_name>Bea &amp; Ben Builder</developer_name>'; do
     grep -qF "$line" "$metainfo" || fail "the AppStream file lacks $line"
 done
 copyright=$root/usr/share/doc/$full_name/copyright
-grep -q "^Copyright (C) [0-9]* Bea Builder (the pictures, sounds, texts and scenes of $full_title," \
+grep -q "^Copyright (C) [0-9]* Bea & Ben Builder (the pictures, sounds, texts and scenes of $full_title," \
     "$copyright" || fail "copyright: $(head -n 4 "$copyright")"
 # Each package carries the licence line and the licences of the files: the Debian package in its
 # copyright file, the tarball in copyright.txt beside the game.
@@ -175,6 +199,22 @@ for where in "$copyright|$root/usr/lib/games/$full_name/Assets" \
         cmp -s "$full/Assets/$licence" "${where#*|}/$licence" || fail "${where#*|} lacks $licence"
     done
 done
-echo "refused a broken tree, ${#bad_names[@]} invalid names, 19 kinds of bad metadata and" \
+# The bundled game packaged next, from the same build folder: nothing of the game before it in
+# either package, its game's window title included (compiled into the program).
+env -u DEBFULLNAME -u DEBEMAIL "$project/scripts/package" "$project/Assets" "$work/bundled" \
+    >"$work/log" 2>&1 || { cat "$work/log" >&2; fail "scripts/package on the bundled game"; }
+bundled_deb=$work/bundled/vaelmoor_${version}_$(dpkg --print-architecture).deb
+dpkg-deb -x "$bundled_deb" "$work/bundled/root"
+dpkg-deb -e "$bundled_deb" "$work/bundled/root/DEBIAN"
+tar -xzf "$work/bundled/vaelmoor-${version}-linux-$(uname -m).tar.gz" -C "$work/bundled/root"
+grep -qxF "Name=Vaelmoor" "$work/bundled/root/usr/share/applications/vaelmoor.desktop" ||
+    fail "the bundled game's menu title: $(grep Name= "$work/bundled/root/usr/share/applications/vaelmoor.desktop")"
+for text in "$full_title" "$full_version" "Ben Builder" "Ann Author" org.example.MoorLight \
+    CC-BY-4.0 example.org/moor "Short night on the moor"; do
+    if grep -rlF -- "$text" "$work/bundled/root" >"$work/found"; then
+        fail "the bundled game's packages hold \"$text\", of the game packaged before them: $(cat "$work/found")"
+    fi
+done
+echo "refused a broken tree, ${#bad_names[@]} invalid names, 43 kinds of bad metadata and" \
     "${#option_cases[@]} bad options;" \
     "packaged $name: $tarball, $deb; and with every metadata field: $(basename "$full_deb")"
