@@ -25,7 +25,7 @@ bool IsWindowsDeviceName(const std::string& name) {
     }
     const std::string number = stem.substr(3);
     // ¹ ² ³ in UTF-8.
-    return (number.size() == 1 && number[0] >= '1' && number[0] <= '9') || number == "\xC2\xB9" ||
+    return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xC2\xB9" ||
            number == "\xC2\xB2" || number == "\xC2\xB3";
 }
 

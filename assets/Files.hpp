@@ -12,7 +12,7 @@ std::string PathString(const std::filesystem::path& path);
 std::filesystem::path PathOf(const std::string& text);
 
 // Whether Windows takes a file or folder of this name for a device, whatever folder holds it and
-// whatever extension follows: CON, PRN, AUX, NUL, COM1-9, LPT1-9 (and COM or LPT with a
+// whatever extension follows: CON, PRN, AUX, NUL, COM0-9, LPT0-9 (and COM or LPT with a
 // superscript 1, 2 or 3), CONIN$ and CONOUT$, in any case, with spaces before the extension. Such
 // a file can be on a disk (written on another system), but opened by its name it reads the
 // device: NUL nothing, AUX and COM1 a port that never answers. The same answer on every system,

@@ -45,6 +45,19 @@ char32_t FoldCase(char32_t c) {
     if (c == 0x3C2) {
         return 0x3A3;  // final sigma
     }
+    // Greek vowels with an accent.
+    if (c == 0x3AC) {
+        return 0x386;
+    }
+    if (c >= 0x3AD && c <= 0x3AF) {
+        return c - 0x25;
+    }
+    if (c == 0x3CC) {
+        return 0x38C;
+    }
+    if (c == 0x3CD || c == 0x3CE) {
+        return c - 0x3F;
+    }
     // Latin Extended-A: capital and small letters in pairs, the capital first, but for the
     // stretches where the small one comes first.
     if (c >= 0x100 && c <= 0x17F && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
