@@ -49,7 +49,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 class Game {
 public:
     explicit Game(DWORD creationFlags = 0,
-                  const std::filesystem::path& program = std::filesystem::path(VAELMOOR_GAME)) {
+                  const std::filesystem::path& program = std::filesystem::path(VAELMOOR_GAME),
+                  const std::wstring& arguments = L"") {
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         folder_ = std::filesystem::path(temp) /
@@ -73,7 +74,7 @@ public:
         SetEnvironmentVariableW(L"ALSOFT_DRIVERS", L"null");  // no sound device here
         // Its full path, drive and all, as Explorer starts it.
         const std::wstring game = std::filesystem::absolute(program).wstring();
-        std::wstring line = L"\"" + game + L"\"";
+        std::wstring line = L"\"" + game + L"\"" + arguments;
         started_ = CreateProcessW(game.c_str(), line.data(), nullptr, nullptr, TRUE, creationFlags,
                                   nullptr, nullptr, &startup, &process_) != 0;
     }
@@ -279,6 +280,7 @@ public:
 
     bool Written() const { return written_; }
     const std::filesystem::path& Program() const { return program_; }
+    std::filesystem::path Assets() const { return folder_ / "Assets"; }
 
 private:
     static constexpr const wchar_t* kNames[] = {L"Scenes\\NUL.json", L"Sprites\\aux.png",
@@ -320,6 +322,20 @@ TEST(GameStop, FilesOfADevicesNameAreNotReadAsTheDevice) {
     ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) << "error " << GetLastError();
     EXPECT_EQ(game.EndWithin(kClosing), 0u) << "still running after Ctrl+C";
     EXPECT_EQ(game.Output(), kWholeRun) << game.Errors();
+}
+
+// The checker on the same tree names each of those files, and finishes.
+TEST(GameStop, TheCheckerNamesFilesOfADevicesNameAndFinishes) {
+    const GameWithDeviceNames tree;
+    ASSERT_TRUE(tree.Written()) << "error " << GetLastError();
+    Game check(0, std::filesystem::path(VAELMOOR_CHECK), L" \"" + tree.Assets().wstring() + L"\"");
+    ASSERT_TRUE(check.Started()) << "error " << GetLastError();
+    EXPECT_EQ(check.EndWithin(60s), 0u) << check.Output() << check.Errors();
+    for (const char* name : {"Scenes/NUL.json", "Sprites/aux.png", "Sprites/com1.png"}) {
+        EXPECT_NE(check.Output().find(std::string(name) + ":1:1: warning: "), std::string::npos)
+            << name << '\n'
+            << check.Output();
+    }
 }
 
 TEST(GameStop, TheSessionEndingEndsTheRunAsACloseDoes) {
