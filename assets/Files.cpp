@@ -1,14 +1,46 @@
 #include "assets/Files.hpp"
 
+#include <array>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
+bool IsWindowsDeviceName(const std::string& name) {
+    // Windows reads the name up to its first dot, without the spaces before it.
+    std::string stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ') {
+        stem.pop_back();
+    }
+    for (char& c : stem) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    static const std::array<const char*, 6> kPlain{"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (const char* device : kPlain) {
+        if (stem == device) {
+            return true;
+        }
+    }
+    if (stem.size() < 4 || (stem.compare(0, 3, "COM") != 0 && stem.compare(0, 3, "LPT") != 0)) {
+        return false;
+    }
+    const std::string number = stem.substr(3);
+    // ¹ ² ³ in UTF-8.
+    return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xC2\xB9" ||
+           number == "\xC2\xB2" || number == "\xC2\xB3";
+}
+
 bool IsFolder(const std::string& path) {
+    if (NamesADevice(path)) {
+        return false;
+    }
     std::error_code error;
     return std::filesystem::is_directory(PathOf(path), error);
 }
 
 bool IsFolderOrSpecial(const std::string& path) {
+    if (NamesADevice(path)) {
+        return true;
+    }
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(PathOf(path), error);
     return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);

@@ -11,6 +11,19 @@
 std::string PathString(const std::filesystem::path& path);
 std::filesystem::path PathOf(const std::string& text);
 
+// Whether Windows takes a file or folder of this name for a device, whatever folder holds it and
+// whatever extension follows: CON, PRN, AUX, NUL, COM0-9, LPT0-9 (and COM or LPT with a
+// superscript 1, 2 or 3), CONIN$ and CONOUT$, in any case, with spaces before the extension. Such
+// a file can be on a disk (written on another system), but opened by its name it reads the
+// device: NUL nothing, AUX and COM1 a port that never answers. The same answer on every system,
+// for the checker's judgement of a tree meant for Windows.
+bool IsWindowsDeviceName(const std::string& name);
+
+// Whether this system opens path's last name as a device rather than the file there: Windows'
+// device names above on Windows, never on POSIX. One definition per system. Such a path is
+// neither a folder nor a file below: never handed to a loader, nor even asked about.
+bool NamesADevice(const std::string& path);
+
 // Whether path is a folder (following links). The media library must not be handed one: its
 // format probing reads a folder forever instead of failing.
 bool IsFolder(const std::string& path);

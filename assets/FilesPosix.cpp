@@ -11,6 +11,11 @@ std::filesystem::path PathOf(const std::string& text) {
     return std::filesystem::path(text);
 }
 
+// Every name is a file's name here.
+bool NamesADevice(const std::string&) {
+    return false;
+}
+
 FileStamp StampOf(const std::string& path) {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {

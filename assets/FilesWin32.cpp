@@ -15,6 +15,11 @@ std::filesystem::path PathOf(const std::string& text) {
     return std::filesystem::u8path(text);
 }
 
+bool NamesADevice(const std::string& path) {
+    // Of a path, the system reads only the last name as a device.
+    return IsWindowsDeviceName(PathString(PathOf(path).filename()));
+}
+
 namespace {
 // FILETIME counts 100 ns ticks.
 std::int64_t Nanoseconds(LARGE_INTEGER ticks) {
@@ -26,6 +31,9 @@ std::int64_t Nanoseconds(LARGE_INTEGER ticks) {
 // attributes for the mode, and the change time moves with the file's security (who may read it)
 // as the status change time does.
 FileStamp StampOf(const std::string& path) {
+    if (NamesADevice(path)) {
+        return {};  // opening it would open the device
+    }
     // Only its attributes are read; the file stays free for others to write, rename or delete.
     // Without FILE_FLAG_OPEN_REPARSE_POINT, links are followed.
     const HANDLE file = CreateFileW(PathOf(path).c_str(), FILE_READ_ATTRIBUTES,

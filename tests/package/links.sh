@@ -5,7 +5,8 @@
 # identifier (an editor's backup, main_menu.json~); links to folders are left out; the
 # packages hold exactly the tree the game reads, each link's content under its own name, no link
 # and nothing else from outside. CPack's dependency scan looks at the game only, not at every
-# asset. A name the distribution has is refused unless --allow-name-clash.
+# asset. A name the distribution has is refused unless --allow-name-clash. Files of names Windows
+# cannot hold or no package can store are refused, each named.
 # Usage: links.sh BUILD_DIR FONT_FILE NAME
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -80,6 +81,33 @@ rm "$game/Licenses/shadow.txt"
 [ "$status" -eq 1 ] && grep -q "link-outside" "$work/log" ||
     { cat "$work/log" >&2; fail "--allow-name-clash: exit $status, expected the tree's refusal"; }
 
+# Names the Windows zip cannot carry (a device's, a last dot, a '*', two of one name but for
+# case) and names CPack cannot store (not UTF-8, a backslash): the check warns, packaging refuses,
+# naming each, and writes nothing.
+names=(Sprites/aux.png Licenses/CON Licenses/dot. 'Licenses/a*b.txt' Licenses/credits.txt
+    Licenses/Credits.txt $'Licenses/caf\xe9.txt' 'Licenses/back\slash.txt')
+for file in "${names[@]}"; do
+    cp "$game/Sprites/button.png" "$game/$file"
+done
+status=0
+"$project/scripts/package" --name "$name" "$game" "$work/refused" >"$work/log" 2>&1 || status=$?
+for file in "${names[@]}"; do
+    rm -- "$game/$file"
+done
+[ "$status" -eq 1 ] || { cat "$work/log" >&2; fail "names Windows cannot hold: exit $status, expected 1"; }
+for file in "${names[@]}"; do
+    case $file in
+    Licenses/[cC]redits.txt) continue ;;  # one is named, as the other's twin
+    esac
+    LC_ALL=C grep -aqF "Assets/$file:1:1: error:" "$work/log" ||
+        { cat "$work/log" >&2; fail "the refusal does not name $file"; }
+done
+# CPack folds the lines it passes on: the rule's name may be on a line of its own.
+LC_ALL=C grep -aEq 'Assets/Licenses/[cC]redits.txt:1:1: error:' "$work/log" &&
+    grep -aq '\[case-collision\]' "$work/log" ||
+    { cat "$work/log" >&2; fail "the refusal does not name credits.txt and Credits.txt"; }
+[ -z "$(ls -A "$work/refused" 2>/dev/null)" ] || fail "names Windows cannot hold: packages written"
+
 # The tree as it stands: packaged, with the folder links said.
 "$project/scripts/package" --name "$name" "$game" "$work/out" >"$work/log" 2>&1 ||
     { cat "$work/log" >&2; fail "scripts/package on a tree with good links"; }
@@ -117,5 +145,5 @@ in_deb=$(dpkg-deb -c "$deb" | awk -v dir="./usr/lib/games/$name/Assets/" '
 ! echo "$in_deb" | grep -q '^[^-]' || fail "not only plain files in the Debian package: $in_deb"
 calls=0
 [ ! -f "$work/file-calls" ] || calls=$(wc -l <"$work/file-calls")
-echo "refused 2 links and a name apt knows; packaged $(echo "$expected" | wc -l) files," \
+echo "refused 2 links, ${#names[@]} names and a name apt knows; packaged $(echo "$expected" | wc -l) files," \
     "links as their content, folder links left out; \`file\` ran $calls times"

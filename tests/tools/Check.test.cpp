@@ -624,6 +624,59 @@ TEST(CheckTest, LinksThePackagesCannotCarryAreReported) {
                    });
 }
 
+// Of two names in folder, the one its walk meets second: the one a collision is reported on.
+std::string WalkedSecond(const fs::path& folder, const std::string& a, const std::string& b) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name == a || name == b) {
+            return name == a ? b : a;
+        }
+    }
+    return "";
+}
+
+// Names Windows cannot hold, or the packages cannot store, on files and folders in kind folders
+// and out of them, and what the checker says of each, as severity s.
+std::vector<Expected> WriteUnholdableNames(const fs::path& root, Severity s) {
+    WriteCleanTree(root);
+    testing_support::WritePng(root / "Sprites/aux.png", 4, 4, sf::Color::Red);
+    testing_support::WritePng(root / "Sprites/com1.png", 4, 4, sf::Color::Red);
+    const std::string longFolder(100, 'd'), longFile(30, 'f');
+    for (const std::string& name :
+         std::vector<std::string>{"CON", "LPT1.txt", "dot.", "space ", "a*b.txt", "colon:.txt",
+                                  "back\\slash.txt", "caf\xE9.txt", "Credits.txt", "credits.txt",
+                                  "Dir/x.txt", "dir/y.txt", longFolder + "/" + longFile + ".txt"}) {
+        testing_support::WriteFile(root / "Licenses" / name, "licence");
+    }
+    const fs::path licences = root / "Licenses";
+    return {
+        {"windows-name", "Sprites/aux.png", 1, 1, s, "\"aux.png\" is a device's name on Windows"},
+        {"windows-name", "Sprites/com1.png", 1, 1, s, "device's name on Windows (com1"},
+        {"windows-name", "Licenses/CON", 1, 1, s, "device's name on Windows (CON"},
+        {"windows-name", "Licenses/LPT1.txt", 1, 1, s, "device's name on Windows (LPT1"},
+        {"windows-name", "Licenses/dot.", 1, 1, s, "ends in a dot"},
+        {"windows-name", "Licenses/space ", 1, 1, s, "ends in a space"},
+        {"windows-name", "Licenses/a*b.txt", 1, 1, s, "holds '*'"},
+        {"windows-name", "Licenses/colon:.txt", 1, 1, s, "holds ':'"},
+        {"package-name", "Licenses/back\\slash.txt", 1, 1, s, "holds a backslash"},
+        {"package-name", "Licenses/caf\xE9.txt", 1, 1, s, "\"caf\\xE9.txt\" is not UTF-8"},
+        {"case-collision", "Licenses/" + WalkedSecond(licences, "Credits.txt", "credits.txt"), 1, 1,
+         s, "differ only in case"},
+        {"case-collision", "Licenses/" + WalkedSecond(licences, "Dir", "dir"), 1, 1, s,
+         "differ only in case"},
+        {"long-path", "Licenses/" + longFolder + "/" + longFile + ".txt", 1, 1, s,
+         "a path of 144 characters"},
+    };
+}
+
+// Warnings for a tree the Linux game plays: each named.
+TEST(CheckTest, NamesWindowsOrThePackagesCannotHoldAreReported) {
+    TempDir dir;
+    const fs::path root = dir / "Assets";
+    const std::vector<Expected> expected = WriteUnholdableNames(root, W);
+    ExpectFindings(CheckAssetTree(root), root, expected);
+}
+
 // Overwrites bytes of a file at offset.
 void Patch(const fs::path& path, std::size_t offset, const std::string& bytes) {
     std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -892,6 +945,23 @@ TEST(CheckToolTest, TwoFilesOfOneIdAreAnErrorNamingBoth) {
         }
         EXPECT_EQ(named, 1) << run.out;
     }
+}
+
+// The packages are never made of a tree with such names: each is named, and nothing copied.
+TEST(CheckToolTest, ShipRefusesNamesWindowsOrThePackagesCannotHold) {
+    TempDir dir;
+    const fs::path root = dir / "Assets";
+    const std::vector<Expected> expected = WriteUnholdableNames(root, E);
+    EXPECT_EQ(RunCommand(Check(root.string())).status, 0) << "warnings for the Linux game";
+    const RunResult run =
+        RunCommand(Check("--ship " + (dir / "out").string() + " " + root.string()));
+    EXPECT_EQ(run.status, 1) << run.err;
+    for (const Expected& e : expected) {
+        EXPECT_NE(run.err.find((root / e.file).string() + ":1:1: error: "), std::string::npos)
+            << e.file << '\n'
+            << run.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
 TEST(CheckToolTest, DefaultTreeIsTheAssetsBesideTheProgram) {

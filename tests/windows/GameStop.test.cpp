@@ -1,12 +1,13 @@
 // The system's requests to stop reach the game started as a player starts it: each ends the run
 // as a close does, with exit code 0 and the four trace lines of a whole run. The game is
-// VAELMOOR_GAME, beside the bundled Assets; its output goes to files.
+// VAELMOOR_GAME, beside the bundled Assets (or a copy of both); its output goes to files.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -47,7 +48,9 @@ std::string ReadFile(const std::filesystem::path& path) {
 // if still running when this ends.
 class Game {
 public:
-    explicit Game(DWORD creationFlags = 0) {
+    explicit Game(DWORD creationFlags = 0,
+                  const std::filesystem::path& program = std::filesystem::path(VAELMOOR_GAME),
+                  const std::wstring& arguments = L"") {
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         folder_ = std::filesystem::path(temp) /
@@ -70,9 +73,8 @@ public:
         startup.hStdError = err_;
         SetEnvironmentVariableW(L"ALSOFT_DRIVERS", L"null");  // no sound device here
         // Its full path, drive and all, as Explorer starts it.
-        const std::wstring game =
-            std::filesystem::absolute(std::filesystem::path(VAELMOOR_GAME)).wstring();
-        std::wstring line = L"\"" + game + L"\"";
+        const std::wstring game = std::filesystem::absolute(program).wstring();
+        std::wstring line = L"\"" + game + L"\"" + arguments;
         started_ = CreateProcessW(game.c_str(), line.data(), nullptr, nullptr, TRUE, creationFlags,
                                   nullptr, nullptr, &startup, &process_) != 0;
     }
@@ -236,6 +238,104 @@ TEST(GameStop, CtrlBreakToItsProcessGroupEndsTheRunAsACloseDoes) {
         << "error " << GetLastError();
     EXPECT_EQ(game.EndWithin(kClosing), 0u) << "still running after Ctrl+Break";
     EXPECT_EQ(game.Output(), kWholeRun) << game.Errors();
+}
+
+// The game and the bundled Assets copied into a folder of their own, removed at the end, with
+// files of devices' names written in: as a tree from another system holds them, on the disk.
+class GameWithDeviceNames {
+public:
+    GameWithDeviceNames() {
+        namespace fs = std::filesystem;
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        folder_ = fs::path(temp) / ("vaelmoor-devices-" + std::to_string(GetCurrentProcessId()));
+        const fs::path game = fs::absolute(fs::path(VAELMOOR_GAME));
+        fs::create_directories(folder_);
+        fs::copy_file(game, folder_ / game.filename());
+        fs::copy_file(game.parent_path() / "openal32.dll", folder_ / "openal32.dll");
+        // Read-only as it comes, which would keep it from being removed.
+        fs::permissions(folder_ / "openal32.dll", fs::perms::owner_write, fs::perm_options::add);
+        fs::copy(fs::path(VAELMOOR_ASSETS), folder_ / "Assets", fs::copy_options::recursive);
+        program_ = folder_ / game.filename();
+        const auto bytesOf = [](const fs::path& path) {
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        const std::string scene = bytesOf(folder_ / "Assets/Scenes/credits.json");
+        const std::string picture = bytesOf(folder_ / "Assets/Backgrounds/dawn.png");
+        for (const wchar_t* name : kNames) {
+            const bool isScene = std::wstring(name).rfind(L"Scenes", 0) == 0;
+            written_ = written_ && Write(folder_ / "Assets" / name, isScene ? scene : picture);
+        }
+    }
+    ~GameWithDeviceNames() {
+        for (const wchar_t* name : kNames) {
+            DeleteFileW(Verbatim(folder_ / "Assets" / name).c_str());
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    GameWithDeviceNames(const GameWithDeviceNames&) = delete;
+    GameWithDeviceNames& operator=(const GameWithDeviceNames&) = delete;
+
+    bool Written() const { return written_; }
+    const std::filesystem::path& Program() const { return program_; }
+    std::filesystem::path Assets() const { return folder_ / "Assets"; }
+
+private:
+    static constexpr const wchar_t* kNames[] = {L"Scenes\\NUL.json", L"Sprites\\aux.png",
+                                                L"Sprites\\com1.png"};
+
+    // Only a path of the \\?\ form names the file on the disk rather than the device (the
+    // folder's path is whole already: making it so would make it the device's).
+    static std::wstring Verbatim(std::filesystem::path path) {
+        return L"\\\\?\\" + path.make_preferred().wstring();
+    }
+    static bool Write(const std::filesystem::path& path, const std::string& bytes) {
+        const HANDLE file = CreateFileW(Verbatim(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return false;
+        }
+        DWORD wrote = 0;
+        const bool whole =
+            WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) &&
+            wrote == bytes.size();
+        CloseHandle(file);
+        return whole;
+    }
+
+    std::filesystem::path folder_, program_;
+    bool written_ = true;
+};
+
+// A scene file NUL.json would read as the empty device, a picture aux.png as a port that never
+// answers: the game opens neither by its name, loads the rest, plays, and ends on Ctrl+C.
+TEST(GameStop, FilesOfADevicesNameAreNotReadAsTheDevice) {
+    const GameWithDeviceNames tree;
+    ASSERT_TRUE(tree.Written()) << "error " << GetLastError();
+    ASSERT_EQ(OwnConsole(), "");
+    ASSERT_EQ(ConsoleSends(CTRL_C_EVENT), "");
+    Game game(0, tree.Program());
+    ASSERT_TRUE(game.Started()) << "error " << GetLastError();
+    ASSERT_TRUE(game.WaitForTheMainLoop(60s)) << game.Output() << game.Errors();
+    ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) << "error " << GetLastError();
+    EXPECT_EQ(game.EndWithin(kClosing), 0u) << "still running after Ctrl+C";
+    EXPECT_EQ(game.Output(), kWholeRun) << game.Errors();
+}
+
+// The checker on the same tree names each of those files, and finishes.
+TEST(GameStop, TheCheckerNamesFilesOfADevicesNameAndFinishes) {
+    const GameWithDeviceNames tree;
+    ASSERT_TRUE(tree.Written()) << "error " << GetLastError();
+    Game check(0, std::filesystem::path(VAELMOOR_CHECK), L" \"" + tree.Assets().wstring() + L"\"");
+    ASSERT_TRUE(check.Started()) << "error " << GetLastError();
+    EXPECT_EQ(check.EndWithin(60s), 0u) << check.Output() << check.Errors();
+    for (const char* name : {"Scenes/NUL.json", "Sprites/aux.png", "Sprites/com1.png"}) {
+        EXPECT_NE(check.Output().find(std::string(name) + ":1:1: warning: "), std::string::npos)
+            << name << '\n'
+            << check.Output();
+    }
 }
 
 TEST(GameStop, TheSessionEndingEndsTheRunAsACloseDoes) {

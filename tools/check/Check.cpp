@@ -106,8 +106,9 @@ CheckResult CheckAssetTree(const fs::path& root, const CheckOptions& options) {
                 break;  // read below, once every text is known
         }
     }
-    // What the packages would refuse or leave out of the tree.
-    for (Finding& finding : PlanShipment(root).findings) {
+    // What the packages would refuse or leave out of the tree; names only Windows or packaging
+    // cannot hold are warnings here, for the Linux game plays them.
+    for (Finding& finding : PlanShipment(root, Severity::kWarning).findings) {
         tree.result.findings.push_back(std::move(finding));
     }
     CheckLoadingImage(tree, settings.at("BackgroundsDir"));

@@ -1,10 +1,13 @@
 #include "tools/check/Shipment.hpp"
 
+#include <map>
 #include <set>
 #include <system_error>
 
 #include "assets/Files.hpp"
 #include "assets/Settings.hpp"
+#include "tools/check/Names.hpp"
+#include "tools/check/Tree.hpp"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +44,8 @@ std::string LinkText(const fs::path& link) {
 
 class Planner {
 public:
-    explicit Planner(const fs::path& root) : root_(root), kinds_(KindFolders()) {
+    Planner(const fs::path& root, Severity names)
+        : root_(root), kinds_(KindFolders()), names_(names) {
         std::error_code error;
         canonicalRoot_ = fs::canonical(root, error);
         if (error) {
@@ -50,7 +54,7 @@ public:
     }
 
     Shipment Run() {
-        Visit(root_, "", false);
+        Visit(root_, "", false, false);
         return std::move(shipment_);
     }
 
@@ -61,20 +65,55 @@ private:
             {PathString(root_ / relative), 1, 1, severity, std::move(message), rule});
     }
 
-    void Visit(const fs::path& folder, const std::string& relative, bool inKind) {
+    // The faults of one name in a folder, against the names seen there before it (by case
+    // folded). longAbove: a folder above is too long already, and named so.
+    bool CheckName(const std::string& name, const std::string& path, bool longAbove,
+                   std::map<std::u32string, std::string>& seen) {
+        const std::string shown = ShownName(name);
+        if (const std::string fault = PackageNameFault(name); !fault.empty()) {
+            Add(path, names_, "package-name", Quote(shown) + " " + fault + "; rename it");
+        } else if (const std::string windows = WindowsNameFault(name); !windows.empty()) {
+            Add(path, names_, "windows-name",
+                Quote(shown) + " " + windows + "; the Windows zip cannot carry it: rename it");
+        }
+        const auto [first, fresh] = seen.emplace(CaseFolded(name), name);
+        if (!fresh) {
+            Add(path, names_, "case-collision",
+                Quote(shown) + " and " + Quote(ShownName(first->second)) +
+                    " differ only in case: on Windows they are one name, and one of them is lost; "
+                    "rename one");
+        }
+        const std::size_t length = WindowsLength(path);
+        if (!longAbove && length > kWindowsPathBudget) {
+            Add(path, names_, "long-path",
+                "a path of " + std::to_string(length) + " characters under the asset folder, " +
+                    "more than the " + std::to_string(kWindowsPathBudget) +
+                    " the Windows game opens wherever its zip is unpacked (its path there is "
+                    "limited to 260): shorten it");
+            return true;
+        }
+        return longAbove;
+    }
+
+    void Visit(const fs::path& folder, const std::string& relative, bool inKind, bool longAbove) {
         std::error_code error;
         fs::directory_iterator it(folder, error);
+        std::map<std::u32string, std::string> seen;
         for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
             const std::string name = PathString(it->path().filename());
             const std::string path = relative.empty() ? name : relative + "/" + name;
             const bool kindFolder = !inKind && kinds_.count(path) > 0;
+            const bool tooLong = CheckName(name, path, longAbove, seen);
+            if (NamesADevice(PathString(it->path()))) {
+                continue;  // here, asking about it would open the device
+            }
             std::error_code ignored;
             const fs::file_status own = it->symlink_status(ignored);
             if (fs::is_symlink(own)) {
-                Link(it->path(), path, inKind, kindFolder);
+                Link(it->path(), path, inKind, kindFolder, tooLong);
             } else if (fs::is_directory(own)) {
                 shipment_.folders.push_back(path);
-                Visit(it->path(), path, inKind || kindFolder);
+                Visit(it->path(), path, inKind || kindFolder, tooLong);
             } else if (fs::is_regular_file(own)) {
                 shipment_.files.push_back({path, it->path()});
             } else if (!inKind) {
@@ -92,14 +131,15 @@ private:
         }
     }
 
-    void Link(const fs::path& link, const std::string& path, bool inKind, bool kindFolder) {
+    void Link(const fs::path& link, const std::string& path, bool inKind, bool kindFolder,
+              bool longAbove) {
         std::error_code error;
         const fs::file_status target = fs::status(link, error);
         if (fs::is_directory(target)) {
             if (kindFolder) {
                 // The game walks a kind folder through a link as it walks it in place.
                 shipment_.folders.push_back(path);
-                Visit(link, path, true);
+                Visit(link, path, true, longAbove);
             } else {
                 Add(path, Severity::kWarning, "folder-link",
                     "a link to a folder (" + LinkText(link) +
@@ -137,14 +177,15 @@ private:
 
     const fs::path root_;
     const std::set<std::string> kinds_;
+    const Severity names_;
     fs::path canonicalRoot_;
     Shipment shipment_;
 };
 
 }  // namespace
 
-Shipment PlanShipment(const fs::path& root) {
-    return Planner(root).Run();
+Shipment PlanShipment(const fs::path& root, Severity names) {
+    return Planner(root, names).Run();
 }
 
 bool Shippable(const Shipment& shipment) {

@@ -19,6 +19,9 @@
 //    A kind folder that is itself a link is entered, as the game enters it.
 //  - A link that leads nowhere, a FIFO, a device or a socket: nothing a game loads; left out
 //    (with a warning outside the kind folders; inside them the checker's bad-file rules say so).
+//  - Every name, of files, folders and links alike, one Windows can hold and the packages can
+//    store (Names.hpp), none two in one folder where case does not count, and no path longer
+//    than the Windows game can open: refused otherwise, naming each.
 
 // One file of the packages: its path relative to the tree, and the file its content comes from.
 struct ShippedFile {
@@ -38,8 +41,10 @@ struct Shipment {
 };
 
 // Walks the tree at root, with the kind folders of the game's default settings, without
-// following links to folders (but for kind folders). Never throws for the tree's content.
-Shipment PlanShipment(const std::filesystem::path& root);
+// following links to folders (but for kind folders). Never throws for the tree's content. Names
+// the packages cannot carry are findings of severity names: errors when packaging, warnings
+// where a tree is only checked, as the Linux game plays it all the same.
+Shipment PlanShipment(const std::filesystem::path& root, Severity names = Severity::kError);
 
 // Whether the packages can be made from the tree: no refusal and every folder read.
 bool Shippable(const Shipment& shipment);

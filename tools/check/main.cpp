@@ -25,7 +25,8 @@ constexpr char kUsage[] =
     "                       vaelmoor-shot --all names them (<scene id, / made _>.png)\n"
     "  --ship DIR           copy the tree as the packages hold it into DIR (made), each link\n"
     "                       replaced by what it leads to; refuses, copying nothing, when a link\n"
-    "                       leads where the packages must not reach (the packages' own layout)\n"
+    "                       leads where the packages must not reach, or a name is one Windows\n"
+    "                       or the packages cannot hold (the packages' own layout)\n"
     "Exit status: 0 no error (with --strict: no finding; with --ship: copied), 1 errors,\n"
     "2 bad usage.\n";
 
