@@ -31,11 +31,15 @@ as_root() {
 }
 
 # Installs the packages that are not installed yet; does nothing (and asks nothing) otherwise.
+# A package whose triggers are pending or awaited is installed: dpkg says so of
+# desktop-file-utils, say, while another install (a test's) has a menu entry for it to process,
+# and an install then would only wait for that one's lock, or fail on it.
 ensure_packages() {
     local missing=()
     local package
     for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
+            grep -qE '^install ok (installed|triggers-pending|triggers-awaited)$' ||
             missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
