@@ -633,8 +633,10 @@ TEST_F(PngDecoderTest, DataPastItsPixelsOrBrokenIsRefusedAtTheCostOfTheHeader) {
 }
 
 // Files SFML's decoder shows though zlib refuses their data: codes it takes and zlib does not,
-// a fault after every pixel, data far past the pixels. Shown with SFML's pixels; handed to it
-// only where all of the data inflates to what the header allows.
+// a fault after every pixel, data far past the pixels. Shown with the pixels they hold, as SFML
+// shows the same pixels deflated plainly (SFML 2.5 shows these files themselves so; 2.6 refuses
+// the two with a fault after every pixel); handed to it only where all of the data inflates to
+// what the header allows.
 TEST_F(PngDecoderTest, WhatSfmlShowsDespiteZlibIsShown) {
     PngForm s;
     s.width = 20;
@@ -666,13 +668,14 @@ TEST_F(PngDecoderTest, WhatSfmlShowsDespiteZlibIsShown) {
          }()},
         {"1 MiB of zeros after the pixels", Deflate(raw + Bytes(1u << 20, '\0'), false)},
     };
+    const Sfml plain = DecodedBySfml(Write(Png(s, Deflate(raw, false))));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = Write(Png(s, c.data));
         const auto start = std::chrono::steady_clock::now();
         const DecodedImage ours = DecodeImageFile(path, 16384);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        ExpectSamePixels(ours, DecodedBySfml(path));
+        ExpectSamePixels(ours, plain);
         EXPECT_LT(took.count(), 0.5) << "seconds";
     }
 }
