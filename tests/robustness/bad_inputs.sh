@@ -5,8 +5,10 @@
 # way of the pause scene where the start leads to an empty scene; exit code 0 and the full
 # trace) or stops (exit code 1 and exactly one "vaelmoor: error: " line that
 # names the file at fault). Never a signal, a sanitizer report, or a hang (each start has a time
-# limit). Cases that need a file the game cannot read run the game as the unprivileged user
-# "nobody" when run by root, since root reads anything.
+# limit). The checker beside the game (vaelmoor-check, where the build has it) then checks the same
+# tree: it ends within the limit with exit code 0 or 1, never a signal or a report, and with 1
+# (an error) wherever the game stopped. Cases that need a file the game cannot read run the game
+# and the checker as the unprivileged user "nobody" when run by root, since root reads anything.
 # Usage: bad_inputs.sh GAME WRITE_BAD_MEDIA FONT [NAME_FILTER]
 #   NAME_FILTER: an extended regular expression; only matching cases run.
 set -euo pipefail
@@ -15,6 +17,8 @@ source "$(dirname "$0")/../support/game.sh"
 run_under_display "$0" "$@"
 
 game=$(realpath "$1")
+checker=$(dirname "$game")/vaelmoor-check
+[ -x "$checker" ] || { echo "note: no $checker: the game alone plays the table" && checker=; }
 write_bad_media=$2
 font=$3
 filter=${4:-}
@@ -245,6 +249,10 @@ add "sound: a WAV of 800 kHz" start 'cp "$M/wav_800_khz.wav" "$A/Sounds/click.wa
 add "music playing: a WAV of 1 MHz" start \
     'rm "$A/Music/theme.ogg"; cp "$M/wav_1_mhz.wav" "$A/Music/theme.wav"' '' 'theme\.wav|OpenAL'
 # A sub-folder of the images or fonts folder: SFML's own line, as SFML prints it.
+# Windows' device names are plain files elsewhere: the game plays them, the checker only warns.
+add "files of Windows' device names: Scenes/NUL.json, Sprites/aux.png, Sounds/COM1.wav" start \
+    'cp "$A/Scenes/exit.json" "$A/Scenes/NUL.json"; cp "$M/good.png" "$A/Sprites/aux.png"
+     cp "$M/good.wav" "$A/Sounds/COM1.wav"'
 add "a folder in Sprites" start 'mkdir "$A/Sprites/ui"' \
     '^Failed to load image ".*/Assets/Sprites/ui"\. Reason: Image not of any known type, or corrupt$'
 add "a folder in Fonts" start 'mkdir "$A/Fonts/more"' \
@@ -343,6 +351,29 @@ play() { # how: click|pause-click|none
     wait "$game_pid" || status=$?
 }
 
+# Checks case_dir's tree with the checker as the game was run (as nobody when asked): prints
+# nothing when the checker held, else why not. The game stopped if $2 is yes.
+check_case() { # unprivileged stopped
+    local runner=() status=0
+    [ "$1" = yes ] && runner=("${as_unprivileged[@]}")
+    "${runner[@]}" timeout -s KILL "$limit" "$checker" "$case_dir/Assets" >"$case_dir/check.txt" \
+        2>&1 || status=$?
+    if [ "$status" -eq 137 ]; then
+        echo "the checker was still running after ${limit}s: a hang"
+    elif [ "$status" -gt 128 ]; then
+        echo "the checker ended by signal $((status - 128))"
+    elif grep -aqE 'Sanitizer|runtime error:' "$case_dir/check.txt"; then
+        echo "a sanitizer report from the checker"
+    elif [ ! -d "$case_dir/Assets" ]; then
+        # No tree to check is a usage error of the checker's.
+        [ "$status" -eq 2 ] || echo "no tree to check, but the checker's exit code is $status"
+    elif [ "$status" -gt 1 ]; then
+        echo "the checker's exit code is $status"
+    elif [ "$2" = yes ] && [ "$status" -ne 1 ]; then
+        echo "the game stopped, but the checker found no error: $(tail -n 1 "$case_dir/check.txt")"
+    fi
+}
+
 run_case() { # index
     local name=${names[$1]} expect=${expects[$1]} setup=${setups[$1]} says=${says[$1]}
     local quiet=${quiets[$1]} within=${withins[$1]}
@@ -372,6 +403,10 @@ run_case() { # index
     local took=$((SECONDS - started))
     local errors
     errors=$(grep -ac '^vaelmoor: error: ' "$case_dir/err.txt" || true)
+    local checked=
+    if [ -n "$checker" ] && [[ $status != hang ]]; then
+        checked=$(check_case "$unprivileged" "$([ "$status" = 1 ] && echo yes || echo no)")
+    fi
 
     if [ "$status" = hang ]; then
         fail_case "$name" "still running after ${limit}s: a hang"
@@ -379,6 +414,9 @@ run_case() { # index
         fail_case "$name" "ended by signal $((status - 128))"
     elif grep -aqE 'Sanitizer|runtime error:' "$case_dir/err.txt"; then
         fail_case "$name" "sanitizer report"
+    elif [ -n "$checked" ]; then
+        cp "$case_dir/check.txt" "$case_dir/err.txt"
+        fail_case "$name" "$checked"
     elif [[ $expect == start* ]]; then
         if [ "$status" -ne 0 ]; then
             fail_case "$name" "exit code $status, expected 0 after the click to Scenes/exit"
