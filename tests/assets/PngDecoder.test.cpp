@@ -352,7 +352,7 @@ protected:
 };
 
 std::vector<PngForm> EveryForm() {
-    std::vector<PngForm> specs;
+    std::vector<PngForm> shapes;
     const struct {
         unsigned color;
         std::vector<unsigned> depths;
@@ -375,25 +375,25 @@ std::vector<PngForm> EveryForm() {
                     if (form.color == 3) {
                         s.paletteSize = std::min(1u << depth, 200u);
                     }
-                    specs.push_back(s);
+                    shapes.push_back(s);
                 }
             }
         }
     }
-    return specs;
+    return shapes;
 }
 
 }  // namespace
 
 TEST_F(PngDecoderTest, EveryFormDecodesToSfmlsPixels) {
-    std::vector<PngForm> specs = EveryForm();
-    auto add = [&specs](const std::string& name, auto change) {
+    std::vector<PngForm> shapes = EveryForm();
+    auto add = [&shapes](const std::string& name, auto change) {
         PngForm s;
         s.name = name;
         s.width = 29;
         s.height = 17;
         change(s);
-        specs.push_back(s);
+        shapes.push_back(s);
     };
     for (int filter = 0; filter < 5; ++filter) {
         add("RGBA, every row filter " + std::to_string(filter),
@@ -460,20 +460,20 @@ TEST_F(PngDecoderTest, EveryFormDecodesToSfmlsPixels) {
         s.height = 517;
         s.interlaced = true;
     });
-    for (const PngForm& spec : specs) {
-        SCOPED_TRACE(spec.name);
-        const Bytes png = Png(spec);
+    for (const PngForm& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const Bytes png = Png(shape);
         EXPECT_EQ(DecodePng(png).outcome, PngDecode::Outcome::kDecoded) << "not left to SFML";
         // What is decoded here is judged first by its header: the same size, read by the reader.
         std::istringstream in(png);
         const ImageHeader header = ReadImageHeader(in);
         EXPECT_EQ(header.format, "PNG");
-        EXPECT_EQ(header.width, spec.width);
-        EXPECT_EQ(header.height, spec.height);
+        EXPECT_EQ(header.width, shape.width);
+        EXPECT_EQ(header.height, shape.height);
         const std::string path = Write(png);
         const DecodedImage ours = DecodeImageFile(path, 16384);
         const Sfml sfml = DecodedBySfml(path);
-        if (spec.headerless && !sfml.ok) {
+        if (shape.headerless && !sfml.ok) {
             // SFML 2.6's decoder reads past the end of a raw deflate stream, which has no
             // checksum after it, and fails on about a third of them; 2.5's decodes them all, as
             // the game does.
