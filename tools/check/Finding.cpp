@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <tuple>
 
+#include "scenes/Utf8.hpp"
+
 const char* SeverityName(Severity severity) {
     return severity == Severity::kError ? "error" : "warning";
 }
@@ -21,35 +23,6 @@ void SortFindings(std::vector<Finding>& findings) {
 }
 
 namespace {
-
-// The length of the well-formed UTF-8 sequence at text[at] and its code point; 0 when the byte
-// there starts none (a stray continuation byte, an overlong form, a surrogate, a value past
-// U+10FFFF, a sequence cut off).
-std::size_t Utf8Sequence(const std::string& text, std::size_t at, char32_t& code) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned lead = byte(at);
-    const std::size_t length = lead < 0x80   ? 1
-                               : lead < 0xC2 ? 0
-                               : lead < 0xE0 ? 2
-                               : lead < 0xF0 ? 3
-                               : lead < 0xF5 ? 4
-                                             : 0;
-    if (length == 0 || at + length > text.size()) {
-        return 0;
-    }
-    code = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) {
-            return 0;
-        }
-        code = (code << 6) | (byte(at + i) & 0x3F);
-    }
-    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return 0;
-    }
-    return length;
-}
 
 // Characters that end or break a line, or change how the rest of it shows: the C0 and C1
 // controls, DEL, the Unicode line and paragraph separators, the bidirectional controls.
@@ -75,7 +48,7 @@ bool Escape(const std::string& text, bool quoted, std::string& out) {
     bool escaped = false;
     for (std::size_t at = 0; at < text.size();) {
         char32_t code = 0;
-        const std::size_t length = Utf8Sequence(text, at, code);
+        const std::size_t length = Utf8SequenceAt(text, at, code);
         if (length == 0) {
             out += text[at++];  // shown as U+FFFD, by a terminal as by the preview's panel
             continue;

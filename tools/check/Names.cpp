@@ -7,25 +7,17 @@
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-const std::string kReplacementBytes = "\xEF\xBF\xBD";
-
-std::size_t Count(const std::string& text, const std::string& piece) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos;
-         at = text.find(piece, at + piece.size())) {
-        ++count;
-    }
-    return count;
-}
-
-// Whether name is UTF-8 through and through: the decoder's replacements are all in the name.
+// Whether name is UTF-8 through and through.
 bool IsUtf8(const std::string& name) {
-    std::size_t replaced = 0;
-    for (const char32_t c : DecodeUtf8(name)) {
-        replaced += c == kReplacement ? 1 : 0;
+    char32_t code = 0;
+    for (std::size_t at = 0; at < name.size();) {
+        const std::size_t length = Utf8SequenceAt(name, at, code);
+        if (length == 0) {
+            return false;
+        }
+        at += length;
     }
-    return replaced == Count(name, kReplacementBytes);
+    return true;
 }
 
 std::string Hex(unsigned char byte) {
@@ -121,21 +113,16 @@ std::size_t WindowsLength(const std::string& path) {
 
 std::string ShownName(const std::string& name) {
     std::string shown;
-    const std::u32string decoded = DecodeUtf8(name);
-    std::size_t at = 0;
-    for (const char32_t c : decoded) {
-        // The bytes of this code point: one for ASCII and for each byte the decoder replaced.
-        std::size_t length = 1;
-        const auto lead = static_cast<unsigned char>(name[at]);
-        if (c != kReplacement || name.compare(at, 3, kReplacementBytes) == 0) {
-            length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        }
-        if ((c == kReplacement && length == 1) || c < 0x20 || c == 0x7F) {
-            shown += Hex(lead);
+    for (std::size_t at = 0; at < name.size();) {
+        char32_t code = 0;
+        const std::size_t length = Utf8SequenceAt(name, at, code);
+        if (length == 0 || code < 0x20 || code == 0x7F) {
+            shown += Hex(static_cast<unsigned char>(name[at]));
+            ++at;
         } else {
-            shown += name.substr(at, length);
+            shown.append(name, at, length);
+            at += length;
         }
-        at += length;
     }
     return shown;
 }
