@@ -13,7 +13,10 @@
 // mixed pack's start on 15 cores, before the game shared its heap, game against the serial floor
 // (time; peak memory): 2 workers 0.745, 1.011; 3: 0.663, 1.016; 4: 0.660, 1.039; 6: 0.676,
 // 1.077; 8: 0.683, 1.102; 15: 0.816, 1.186.
+// Counted once: the count reads the kernel's files (affinity, cgroups), and every load (images,
+// then sounds; each of the preview's reloads) asks for it.
 unsigned DecodeThreads() {
     constexpr unsigned kMostWorkers = 4;
-    return std::clamp(UsableProcessors(), 1u, kMostWorkers);
+    static const unsigned workers = std::clamp(UsableProcessors(), 1u, kMostWorkers);
+    return workers;
 }
