@@ -87,21 +87,11 @@ read_game_metadata() {
         done <<<"$keys"
     fi
     for value in "$@"; do
-        key=${value%%=*}
-        value=${value#*=}
-        printf '%s' "$value" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1 ||
-            metadata_error "--$key is not UTF-8 text" || return
-        given[$key]=$value
-        given_by[$key]=--$key
-        faults[$key]=$(jq -rn --arg v "$value" "$metadata_fault_jq"' $v | fault')
+        metadata_take "${value%%=*}" "${value#*=}" "--${value%%=*}" || return
     done
     # The maintainer: as given, else Debian's tools' own variables, checked as the value.
     if [ -z "${given[maintainer]-}" ] && [ -n "${DEBFULLNAME:-}" ] && [ -n "${DEBEMAIL:-}" ]; then
-        given[maintainer]="$DEBFULLNAME <$DEBEMAIL>"
-        given_by[maintainer]="DEBFULLNAME <DEBEMAIL>"
-        printf '%s' "${given[maintainer]}" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1 ||
-            metadata_error "DEBFULLNAME or DEBEMAIL is not UTF-8 text" || return
-        faults[maintainer]=$(jq -rn --arg v "${given[maintainer]}" "$metadata_fault_jq"' $v | fault')
+        metadata_take maintainer "$DEBFULLNAME <$DEBEMAIL>" "DEBFULLNAME <DEBEMAIL>" || return
     fi
 
     game_title=${given[title]-$name}
@@ -183,6 +173,17 @@ read_game_metadata() {
     # shellcheck disable=SC2034 # for the caller
     game_copyright=${game_maintainer% <*}
     return 0
+}
+
+# metadata_take KEY VALUE BY: read_game_metadata (its caller) takes VALUE for KEY from BY (an
+# option, or Debian's variables), which errors then name; it must be UTF-8 text, and what it holds
+# that none may (metadata_fault_jq) is kept for the checks.
+metadata_take() {
+    printf '%s' "$2" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1 ||
+        metadata_error "$3 is not UTF-8 text" || return
+    given[$1]=$2
+    given_by[$1]=$3
+    faults[$1]=$(jq -rn --arg v "$2" "$metadata_fault_jq"' $v | fault')
 }
 
 # metadata_length TEXT: the number of characters (code points) of TEXT, in any locale.
