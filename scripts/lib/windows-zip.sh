@@ -38,8 +38,7 @@ windows_zips() {
     local windows_cmake_options=(-DVAELMOOR_PACKAGE_TITLE=Vaelmoor -DVAELMOOR_WINDOWS_COPYRIGHT=
         -DVAELMOOR_PACKAGE_LICENCE= "${windows_cmake_options[@]}"
         -DVAELMOOR_WINDOWS_VERSION="$version" -DVAELMOOR_WINDOWS_ICON="$icon_dir/$name.ico")
-    windows_build OFF vaelmoor-packaged vaelmoor-check vaelmoor-shot vaelmoor-preview >/dev/null ||
-        return
+    windows_build OFF vaelmoor-packaged "${windows_tools[@]}" >/dev/null || return
 
     local stage
     stage=$(mktemp -d)
@@ -49,7 +48,7 @@ windows_zips() {
     x86_64-w64-mingw32-strip -o "$game/$name.exe" "$windows_build_dir/vaelmoor-packaged.exe"
     cp "$windows_build_dir/copyright.txt" "$game/"
     local program
-    for program in vaelmoor-check vaelmoor-shot vaelmoor-preview; do
+    for program in "${windows_tools[@]}"; do
         x86_64-w64-mingw32-strip -o "$tools/$program.exe" "$windows_build_dir/$program.exe"
     done
     local folder

@@ -7,8 +7,9 @@ windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev 
                   cmake nlohmann-json3-dev googletest zip unzip python3)
 windows_sfml_dir=${VAELMOOR_SFML_MINGW_DIR:-$project_dir/../shared/sfml-2.6.2-mingw}
 windows_build_dir=${VAELMOOR_WINDOWS_BUILD_DIR:-$project_dir/build-windows}
-# The game and the author tools.
-windows_programs=(vaelmoor vaelmoor-check vaelmoor-shot vaelmoor-preview)
+# The author tools, and with the game all the programs.
+windows_tools=(vaelmoor-check vaelmoor-shot vaelmoor-preview)
+windows_programs=(vaelmoor "${windows_tools[@]}")
 
 # Further options of the Windows configure (the game's icon).
 windows_cmake_options=()
