@@ -9,7 +9,7 @@
 #include "app/MusicPlayer.hpp"
 #include "app/Renderer.hpp"
 #include "assets/AssetStore.hpp"
-#include "assets/Settings.hpp"
+#include "content/Settings.hpp"
 #include "play/DrawList.hpp"
 #include "play/Session.hpp"
 

@@ -4,8 +4,8 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 
-#include "assets/Files.hpp"
 #include "assets/MediaFiles.hpp"
+#include "content/Files.hpp"
 #include "scenes/FixedNames.hpp"
 
 void ShowLoadingScreen(sf::RenderWindow& window, const std::filesystem::path& assetRoot) {

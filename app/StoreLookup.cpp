@@ -11,10 +11,7 @@ const sf::Font* FindFont(const AssetStore& store, const std::string& id) {
 }
 
 SceneLookup ScenesOf(const AssetStore& store) {
-    return [&store](const std::string& id) -> const Scene* {
-        const auto scene = store.scenes.find(id);
-        return scene == store.scenes.end() ? nullptr : &scene->second;
-    };
+    return ScenesOf(store.scenes);
 }
 
 TextureSizeLookup TextureSizesOf(const AssetStore& store) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets/AssetStore.hpp"
+#include "content/ScenesOf.hpp"
 #include "play/Navigation.hpp"
 #include "play/Session.hpp"
 
@@ -15,6 +16,7 @@
 const sf::Texture* FindTexture(const AssetStore& store, const std::string& id);
 const sf::Font* FindFont(const AssetStore& store, const std::string& id);
 
-// The store's scenes and image sizes, as a Session asks for them. The store must outlive them.
+// The store's scenes (ScenesOf over its scene map) and image sizes, as a Session asks for them.
+// The store must outlive them.
 SceneLookup ScenesOf(const AssetStore& store);
 TextureSizeLookup TextureSizesOf(const AssetStore& store);

@@ -10,7 +10,7 @@
 #include "app/StopReport.hpp"
 #include "app/StopSignals.hpp"
 #include "assets/AssetStore.hpp"
-#include "assets/Settings.hpp"
+#include "content/Settings.hpp"
 #include "scenes/FixedNames.hpp"
 
 int main(int argc, char** argv) {

@@ -4,9 +4,9 @@
 #include <system_error>
 #include <vector>
 
-#include "assets/Files.hpp"
 #include "assets/Loaders.hpp"
-#include "assets/SceneLoader.hpp"
+#include "content/Files.hpp"
+#include "content/SceneLoader.hpp"
 
 namespace fs = std::filesystem;
 

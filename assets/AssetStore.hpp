@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "assets/AssetKinds.hpp"
-#include "assets/AssetWalk.hpp"
-#include "assets/Settings.hpp"
+#include "content/AssetKinds.hpp"
+#include "content/AssetWalk.hpp"
+#include "content/Settings.hpp"
 #include "scenes/Scene.hpp"
 
 // Sounds and music. Every sound is bound to a buffer of soundBuffers by address, so the vector

@@ -12,7 +12,6 @@
 #include <shared_mutex>
 #include <vector>
 
-#include "assets/Files.hpp"
 #include "assets/MediaFiles.hpp"
 #include "assets/internal/ErrorCapture.hpp"
 #include "assets/internal/HeldSamples.hpp"
@@ -20,6 +19,7 @@
 #include "assets/internal/OrderedPipeline.hpp"
 #include "assets/internal/SoundFileReaders.hpp"
 #include "assets/internal/SoundHeaders.hpp"
+#include "content/Files.hpp"
 #include "scenes/Utf8.hpp"
 
 namespace fs = std::filesystem;

@@ -8,13 +8,13 @@
 #include <fstream>
 #include <new>
 
-#include "assets/Files.hpp"
 #include "assets/internal/ErrorCapture.hpp"
 #include "assets/internal/HeaderBytes.hpp"
 #include "assets/internal/ImageDecode.hpp"
 #include "assets/internal/ImageHeaders.hpp"
 #include "assets/internal/PngDecoder.hpp"
 #include "assets/internal/SoundHeaders.hpp"
+#include "content/Files.hpp"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "assets/AssetKinds.hpp"
+#include "content/AssetKinds.hpp"
 
 namespace sf {
 class Font;

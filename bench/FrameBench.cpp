@@ -22,8 +22,8 @@
 #include "app/Renderer.hpp"
 #include "app/StoreLookup.hpp"
 #include "assets/AssetStore.hpp"
-#include "assets/Settings.hpp"
 #include "bench/PlainScene.hpp"
+#include "content/Settings.hpp"
 #include "play/DrawList.hpp"
 #include "play/Session.hpp"
 

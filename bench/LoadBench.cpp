@@ -12,9 +12,9 @@
 
 #include "app/HugePageHeap.hpp"
 #include "assets/AssetStore.hpp"
-#include "assets/Settings.hpp"
 #include "bench/Floor.hpp"
 #include "bench/PackArgument.hpp"
+#include "content/Settings.hpp"
 
 namespace fs = std::filesystem;
 

@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "assets/AssetStore.hpp"
-#include "assets/Settings.hpp"
 #include "bench/Floor.hpp"
 #include "bench/PackArgument.hpp"
+#include "content/Settings.hpp"
 #include "tools/preview/Preview.hpp"
 
 namespace fs = std::filesystem;

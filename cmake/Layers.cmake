@@ -3,7 +3,8 @@
 # library that publishes it. So a header of a lower layer that includes one of a higher layer
 # does not compile, and the folders depend one way:
 #   scenes <- play        the scene model; the rules of play and the session (no SFML)
-#   scenes <- assets      the store and its loaders
+#   scenes <- content     the walk, files, settings, the table of kinds, scenes from files (no SFML)
+#   content <- assets     the store and its loaders of media
 #   play, assets <- app   the SFML shell: window, renderer, music player, Application
 #   app <- tools, bench, tests;  scenes, play <- fuzz
 # A layer may keep headers of its own from the layers above: vaelmoor_layer_headers below.

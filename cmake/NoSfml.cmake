@@ -1,5 +1,6 @@
-# scenes/ and play/ are plain data and rules: they include no SFML header and link no SFML, so
-# the scene reader, the fuzzer, the rules of play and their tests build and run without it. Two
+# scenes/, play/ and content/ are plain data, rules and files: they include no SFML header and
+# link no SFML, so the scene reader, the fuzzer, the rules of play, the content library and their
+# tests build and run without it (VAELMOOR_SHELL=none builds only them). Two
 # guards: vaelmoor_forbid_sfml_links at configure time, over what the libraries link (and every
 # library of the project they link, in turn); the test NoSfml.Headers (label unit), over every
 # source of the folders, each time the tests run.
@@ -43,15 +44,16 @@ function(vaelmoor_forbid_sfml_links)
         _vaelmoor_links_of(${target} links)
         foreach(link IN LISTS links)
             if(link MATCHES "sfml-|SFML::")
-                message(FATAL_ERROR "${target} links ${link}: scenes/ and play/ stay free of SFML "
-                                    "(cmake/NoSfml.cmake); SFML belongs in app/ and above")
+                message(FATAL_ERROR "${target} links ${link}: scenes/, play/ and content/ stay free "
+                                    "of SFML (cmake/NoSfml.cmake); SFML belongs in assets/ and "
+                                    "above")
             endif()
         endforeach()
     endforeach()
 endfunction()
 
-# Run as a script (cmake -DROOT=<source dir> -DFOLDERS="scenes;play" -P NoSfml.cmake): fails,
-# naming each file and line, when a source of the folders includes an SFML header.
+# Run as a script (cmake -DROOT=<source dir> -DFOLDERS="scenes;play;content" -P NoSfml.cmake):
+# fails, naming each file and line, when a source of the folders includes an SFML header.
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED FOLDERS)
     set(found "")
     foreach(folder IN LISTS FOLDERS)

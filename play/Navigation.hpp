@@ -47,10 +47,6 @@ struct PlayStep {
     bool operator==(const PlayStep& other) const;
 };
 
-// The scene a lookup by id finds, or nullptr for an id no scene file gave: the game's lookup then
-// adds an empty scene (no id, no music, no button) and shows it, and so do these rules.
-using SceneLookup = std::function<const Scene*(const std::string& id)>;
-
 // The scene under id, or the empty scene for an id no scene file gave.
 const Scene& FindScene(const SceneLookup& scenes, const std::string& id);
 

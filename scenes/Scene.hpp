@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,3 +82,7 @@ const SceneSprite& FindSprite(const std::string& id, const std::vector<SceneSpri
 
 // The error FindSprite raises, for callers that resolved the sprite through a SceneIndex.
 [[noreturn]] void ThrowSpriteNotFound(const std::string& id);
+
+// The scene a lookup by id finds, or nullptr for an id no scene file gave: the game's lookup then
+// adds an empty scene (no id, no music, no button) and shows it, and so do the rules of play.
+using SceneLookup = std::function<const Scene*(const std::string& id)>;

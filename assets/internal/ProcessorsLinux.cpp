@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "assets/Files.hpp"
 #include "assets/internal/CgroupText.hpp"
+#include "content/Files.hpp"
 
 namespace {
 

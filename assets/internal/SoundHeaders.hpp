@@ -11,7 +11,7 @@
 #include <istream>
 #include <string>
 
-#include "assets/AssetKinds.hpp"
+#include "content/AssetKinds.hpp"
 
 // The highest sample rate OpenAL takes, in samples a second: it takes the rate as a signed 32-bit
 // count, and refuses what is not above 0.

@@ -11,7 +11,7 @@
 
 #include "assets/AssetStore.hpp"
 #include "assets/Loaders.hpp"
-#include "assets/SceneLoader.hpp"
+#include "content/SceneLoader.hpp"
 #include "tests/support/Fixtures.hpp"
 
 namespace fs = std::filesystem;

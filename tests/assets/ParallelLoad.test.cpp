@@ -5,8 +5,8 @@
 #include <set>
 #include <sstream>
 
-#include "assets/Files.hpp"
 #include "assets/Loaders.hpp"
+#include "content/Files.hpp"
 #include "tests/support/Fixtures.hpp"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include <random>
 #include <thread>
 
-#include "assets/Files.hpp"
+#include "content/Files.hpp"
 #include "tools/preview/Watcher.hpp"
 
 namespace fs = std::filesystem;

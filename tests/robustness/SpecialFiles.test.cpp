@@ -14,8 +14,8 @@
 
 #include "app/Application.hpp"
 #include "assets/AssetStore.hpp"
-#include "assets/Files.hpp"
-#include "assets/SceneLoader.hpp"
+#include "content/Files.hpp"
+#include "content/SceneLoader.hpp"
 #include "tests/support/Fixtures.hpp"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "assets/AssetWalk.hpp"
+#include "content/AssetWalk.hpp"
 #include "tests/support/Fixtures.hpp"
 
 namespace fs = std::filesystem;

@@ -5,27 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "assets/Settings.hpp"
+#include "content/Settings.hpp"
+#include "tests/support/TempFiles.hpp"
 
 namespace testing_support {
-
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& relative) const { return path_ / relative; }
-
-private:
-    std::filesystem::path path_;
-};
-
-// Writes bytes to path, creating the folders on the way.
-void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
 // A PNG of width x height pixels, all of one colour.
 void WritePng(const std::filesystem::path& path, unsigned width, unsigned height, sf::Color color);

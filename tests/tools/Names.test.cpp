@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "assets/Files.hpp"
+#include "content/Files.hpp"
 
 namespace {
 

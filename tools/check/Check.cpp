@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "assets/Files.hpp"
-#include "assets/Settings.hpp"
+#include "content/Files.hpp"
+#include "content/Settings.hpp"
 #include "tools/check/Shipment.hpp"
 #include "tools/check/Tree.hpp"
 

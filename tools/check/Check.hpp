@@ -8,8 +8,8 @@
 #include <SFML/System/Vector2.hpp>
 #include <string>
 
-#include "assets/AssetWalk.hpp"
-#include "assets/Files.hpp"
+#include "content/AssetWalk.hpp"
+#include "content/Files.hpp"
 #include "scenes/Scene.hpp"
 #include "tools/check/Finding.hpp"
 

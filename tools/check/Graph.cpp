@@ -8,7 +8,7 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "assets/Files.hpp"
+#include "content/Files.hpp"
 #include "scenes/FixedNames.hpp"
 
 namespace {

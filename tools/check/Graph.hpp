@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetWalk.hpp"
+#include "content/AssetWalk.hpp"
 #include "scenes/Scene.hpp"
 
 // The file names vaelmoor-shot --all gives the scenes' pictures, by id: the id with "/" made

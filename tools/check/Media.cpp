@@ -1,8 +1,8 @@
 #include <fstream>
 #include <map>
 
-#include "assets/Files.hpp"
 #include "assets/MediaFiles.hpp"
+#include "content/Files.hpp"
 #include "tools/check/Tree.hpp"
 
 namespace {

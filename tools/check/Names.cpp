@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "assets/Files.hpp"
+#include "content/Files.hpp"
 #include "scenes/Utf8.hpp"
 
 namespace {

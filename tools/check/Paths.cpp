@@ -2,7 +2,7 @@
 #include <map>
 #include <set>
 
-#include "assets/Files.hpp"
+#include "content/Files.hpp"
 #include "play/Hover.hpp"
 #include "play/Navigation.hpp"
 #include "scenes/FixedNames.hpp"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <sstream>
 
-#include "assets/Files.hpp"
 #include "assets/Loaders.hpp"
-#include "assets/Settings.hpp"
+#include "content/Files.hpp"
+#include "content/Settings.hpp"
 #include "scenes/SceneReader.hpp"
 #include "tools/check/JsonText.hpp"
 #include "tools/check/Tree.hpp"

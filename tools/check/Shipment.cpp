@@ -4,8 +4,8 @@
 #include <set>
 #include <system_error>
 
-#include "assets/Files.hpp"
-#include "assets/Settings.hpp"
+#include "content/Files.hpp"
+#include "content/Settings.hpp"
 #include "tools/check/Names.hpp"
 #include "tools/check/Tree.hpp"
 

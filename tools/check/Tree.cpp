@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "assets/Files.hpp"
+#include "content/Files.hpp"
 #include "scenes/Utf8.hpp"
 
 namespace fs = std::filesystem;

@@ -16,8 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "assets/AssetKinds.hpp"
-#include "assets/AssetWalk.hpp"
+#include "content/AssetKinds.hpp"
+#include "content/AssetWalk.hpp"
 #include "tools/check/Check.hpp"
 #include "tools/check/Glyphs.hpp"
 #include "tools/check/JsonLocate.hpp"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "assets/AssetStore.hpp"
-#include "assets/Files.hpp"
+#include "content/Files.hpp"
 #include "tools/check/Check.hpp"
 #include "tools/check/Graph.hpp"
 #include "tools/check/Shipment.hpp"

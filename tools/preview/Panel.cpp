@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "assets/Files.hpp"
+#include "content/Files.hpp"
 #include "scenes/FixedNames.hpp"
 #include "scenes/Utf8.hpp"
 

@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "app/StoreLookup.hpp"
-#include "assets/Files.hpp"
+#include "content/Files.hpp"
 
 namespace fs = std::filesystem;
 

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "assets/AssetKinds.hpp"
-#include "assets/Files.hpp"
 #include "assets/Loaders.hpp"
-#include "assets/SceneLoader.hpp"
+#include "content/AssetKinds.hpp"
+#include "content/Files.hpp"
+#include "content/SceneLoader.hpp"
 
 namespace fs = std::filesystem;
 

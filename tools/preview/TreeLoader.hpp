@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "assets/AssetStore.hpp"
-#include "assets/AssetWalk.hpp"
-#include "assets/Files.hpp"
-#include "assets/Settings.hpp"
+#include "content/AssetWalk.hpp"
+#include "content/Files.hpp"
+#include "content/Settings.hpp"
 
 // What one update of the store brought in.
 struct TreeUpdate {

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "assets/Files.hpp"
+#include "content/Files.hpp"
 #include "tools/preview/EditorFiles.hpp"
 
 namespace fs = std::filesystem;

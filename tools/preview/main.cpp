@@ -8,7 +8,7 @@
 #include "app/HugePageHeap.hpp"
 #include "app/StopSignals.hpp"
 #include "assets/AssetStore.hpp"
-#include "assets/Files.hpp"
+#include "content/Files.hpp"
 #include "scenes/FixedNames.hpp"
 #include "tools/preview/Preview.hpp"
 

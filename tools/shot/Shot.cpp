@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "app/StoreLookup.hpp"
-#include "assets/Files.hpp"
-#include "assets/Settings.hpp"
+#include "content/Files.hpp"
+#include "content/Settings.hpp"
 #include "scenes/FixedNames.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/Display.hpp"
-#include "assets/Files.hpp"
+#include "content/Files.hpp"
 #include "tools/check/Graph.hpp"
 #include "tools/shot/Shot.hpp"
 

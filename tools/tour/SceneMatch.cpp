@@ -6,13 +6,13 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "assets/AssetKinds.hpp"
-#include "assets/AssetWalk.hpp"
-#include "assets/Files.hpp"
 #include "assets/Loaders.hpp"
 #include "assets/MediaFiles.hpp"
-#include "assets/SceneLoader.hpp"
-#include "assets/Settings.hpp"
+#include "content/AssetKinds.hpp"
+#include "content/AssetWalk.hpp"
+#include "content/Files.hpp"
+#include "content/SceneLoader.hpp"
+#include "content/Settings.hpp"
 #include "play/DrawList.hpp"
 #include "play/Frame.hpp"
 #include "play/Hover.hpp"

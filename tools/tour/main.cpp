@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetWalk.hpp"
-#include "assets/Files.hpp"
+#include "content/AssetWalk.hpp"
+#include "content/Files.hpp"
 #include "tools/tour/AudioMatch.hpp"
 #include "tools/tour/SceneMatch.hpp"
 

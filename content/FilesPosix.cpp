@@ -1,4 +1,4 @@
-#include "assets/Files.hpp"
+#include "content/Files.hpp"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "assets/AssetWalk.hpp"
+#include "content/AssetWalk.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "tests/support/Fixtures.hpp"
+#include "tests/support/TempFiles.hpp"
 
 namespace fs = std::filesystem;
 using testing_support::TempDir;

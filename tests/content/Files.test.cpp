@@ -1,18 +1,17 @@
 // Files named in any script, as an author's tree may name them, on every system: the strings the
-// walk hands the loaders open through the C++ library, SFML and the stamps alike, read with "/"
-// between the names, and give back identifiers as written.
+// walk hands the loaders open through the C++ library and the stamps alike, read with "/" between
+// the names, and give back identifiers as written (tests/assets/MediaPaths.test.cpp opens them
+// through SFML).
 #include <gtest/gtest.h>
 
-#include <SFML/Graphics/Image.hpp>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 #include <vector>
 
-#include "assets/AssetWalk.hpp"
-#include "assets/Files.hpp"
+#include "content/AssetWalk.hpp"
+#include "content/Files.hpp"
 
 namespace fs = std::filesystem;
 
@@ -40,25 +39,10 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string Png() {
-    sf::Image image;
-    image.create(3, 2, sf::Color(10, 20, 30));
-    std::string bytes;
-    const fs::path temporary = fs::temp_directory_path() / "vaelmoor-paths-plain.png";
-    image.saveToFile(temporary.string());
-    {
-        std::ifstream in(temporary, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    fs::remove(temporary);
-    return bytes;
-}
-
 }  // namespace
 
 TEST_F(PathsTest, EveryScriptOpensThroughTheWalksStrings) {
-    const std::string png = Png();
-    ASSERT_FALSE(png.empty());
+    const std::string bytes = "the bytes of an asset";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Backgrounds/café.png", "Backgrounds/café"},
         {"Ελληνικά/σκηνή.png", "Ελληνικά/σκηνή"},
@@ -66,7 +50,7 @@ TEST_F(PathsTest, EveryScriptOpensThroughTheWalksStrings) {
         {"plain/ascii.png", "plain/ascii"},
     };
     for (const auto& [relative, id] : cases) {
-        WriteBytes(root / PathOf(relative), png);
+        WriteBytes(root / PathOf(relative), bytes);
     }
     std::map<AssetId, std::string> walked;
     for (const char* folder : {"Backgrounds", "Ελληνικά", "名前", "plain"}) {
@@ -84,12 +68,9 @@ TEST_F(PathsTest, EveryScriptOpensThroughTheWalksStrings) {
 
         std::ifstream text;
         EXPECT_TRUE(OpenTextFile(text, path));
-        sf::Image image;
-        EXPECT_TRUE(image.loadFromFile(path)) << "SFML's narrow file name";
-        EXPECT_EQ(image.getSize(), sf::Vector2u(3, 2));
         const FileStamp stamp = StampOf(path);
         EXPECT_TRUE(stamp.exists);
-        EXPECT_EQ(stamp.size, png.size());
+        EXPECT_EQ(stamp.size, bytes.size());
         EXPECT_FALSE(IsFolderOrSpecial(path));
         EXPECT_TRUE(IsFolder(PathString(PathOf(path).parent_path())));
     }

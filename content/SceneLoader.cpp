@@ -1,12 +1,12 @@
-#include "assets/SceneLoader.hpp"
+#include "content/SceneLoader.hpp"
 
 #include <fstream>
 #include <iterator>
 #include <new>
 #include <stdexcept>
 
-#include "assets/AssetWalk.hpp"
-#include "assets/Files.hpp"
+#include "content/AssetWalk.hpp"
+#include "content/Files.hpp"
 
 bool LoadScene(Scene& scene, const std::string& id, const std::string& filePath,
                std::unordered_map<std::string, std::string>& texts) {

@@ -1,13 +1,13 @@
-#include "assets/SceneLoader.hpp"
+#include "content/SceneLoader.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "assets/AssetWalk.hpp"
+#include "content/AssetWalk.hpp"
 
-#include "tests/support/Fixtures.hpp"
+#include "tests/support/TempFiles.hpp"
 
 namespace fs = std::filesystem;
 using namespace testing_support;

@@ -1,10 +1,10 @@
-#include "assets/AssetWalk.hpp"
+#include "content/AssetWalk.hpp"
 
 #include <algorithm>
 #include <iterator>
 #include <system_error>
 
-#include "assets/Files.hpp"
+#include "content/Files.hpp"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "assets/AssetWalk.hpp"
+#include "content/AssetWalk.hpp"
 #include "scenes/Scene.hpp"
 #include "scenes/SceneReader.hpp"
 

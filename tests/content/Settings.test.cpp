@@ -1,4 +1,4 @@
-#include "assets/Settings.hpp"
+#include "content/Settings.hpp"
 
 #include <gtest/gtest.h>
 
