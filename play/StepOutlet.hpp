@@ -26,6 +26,7 @@ protected:
 };
 
 // Carries step out through outlet in the rules' order: the track to stop, the window closing, the
-// scene prepared, the track to start. A step restarting a track stops it before starting it, and
-// nothing is prepared or started on a scene the window closed on (the step never asks for that).
+// scene prepared, the track to start. So a track restarted is stopped (rewound) before it starts,
+// and a scene's track starts once the scene is prepared. What the step does to the session's own
+// state (Apply) is not the outlet's: the session has done it already.
 void CarryOut(const PlayStep& step, StepOutlet& outlet);
