@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/StoreLookup.hpp"
-#include "app/TextLayout.hpp"
+#include "app/internal/TextLayout.hpp"
 #include "play/TextLayout.hpp"
 
 namespace {
