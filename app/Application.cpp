@@ -2,6 +2,7 @@
 
 #include "app/FrameMemory.hpp"
 #include "app/LoadingScreen.hpp"
+#include "app/ShellOutlet.hpp"
 #include "app/StoreLookup.hpp"
 
 Application::Application(Settings settings, const std::filesystem::path& assetRoot,
@@ -61,13 +62,6 @@ void Application::RunPass() {
 }
 
 void Application::Carry(const PlayStep& step) {
-    if (music_) {
-        music_->Follow(step);
-    }
-    if (step.close) {
-        window_.Close();
-    }
-    if (step.initialize) {
-        Initialize();
-    }
+    ShellOutlet outlet(music_ ? &*music_ : nullptr, &window_, [this] { Initialize(); });
+    CarryOut(step, outlet);
 }

@@ -59,8 +59,8 @@ public:
 
 private:
     void Trace(const char* line);
-    // Carries out what the session decided, in the rules' order: the music, the window
-    // closing, the new scene prepared.
+    // Carries out what the session decided (CarryOut): the music, the window closing, the new
+    // scene prepared, its trace line written.
     void Carry(const PlayStep& step);
 
     GameWindow window_;

@@ -12,9 +12,9 @@ namespace {
 
 // The X server went away or the connection to it broke. Xlib ends the process once this returns,
 // through exit(), whose destructors and handlers then run while the audio and graphics drivers'
-// threads still do: the game ended with exit code 1 or, now and then, with OpenAL's assertion
-// and SIGABRT. So the game ends here, with its own line naming the display, and at once: the
-// track stops with the process.
+// threads still do: the game would end with exit code 1 or, now and then, with OpenAL's
+// assertion and SIGABRT. So the game ends here, with its own line naming the display, and at once:
+// the track stops with the process.
 int LoseDisplay(::Display* display) {
     const char* name = display != nullptr ? DisplayString(display) : nullptr;
     std::cout.flush();  // the trace lines so far

@@ -7,6 +7,7 @@
 #include <SFML/Window/VideoMode.hpp>
 
 #include "app/WindowName.hpp"
+#include "app/internal/InputWait.hpp"
 #include "play/Redraw.hpp"
 #include "scenes/FixedNames.hpp"
 
@@ -64,7 +65,7 @@ EventMeaning MeaningOf(const sf::Event& event) {
 GameWindow::GameWindow(const std::atomic<bool>* stop)
     : window_(sf::VideoMode(kWindowWidth, kWindowHeight, 32), Title(), sf::Style::Close,
               sf::ContextSettings()),
-      inputWait_(window_.getSystemHandle()),
+      inputWait_(std::make_unique<InputWait>(window_.getSystemHandle())),
       stop_(stop) {
     // SFML 2.5 works out a new window's top from the screen's width, which puts the bottom of the
     // game, "Quit" with it, off a 16:9 screen unless a window manager moves it. Centred, as
@@ -75,6 +76,8 @@ GameWindow::GameWindow(const std::atomic<bool>* stop)
     window_.setFramerateLimit(kFrameRate);
     NameWindow(window_.getSystemHandle(), kWindowTitle);
 }
+
+GameWindow::~GameWindow() = default;
 
 std::optional<Input> GameWindow::NextInput(const std::function<void(const sf::Event&)>& observe) {
     if (phase_ == Phase::kBetweenPasses) {
@@ -96,7 +99,7 @@ std::optional<Input> GameWindow::NextInput(const std::function<void(const sf::Ev
                 return meaning.input;
             }
         }
-        if (inputWait_.TakeExposure()) {
+        if (inputWait_->TakeExposure()) {
             damaged_ = true;
             ++damagingEvents_;
         }
@@ -130,9 +133,9 @@ void GameWindow::Rest() {
     // every pass presents.
     const sf::Time rest = kFrameTime - passClock_.getElapsedTime();
     if (wokenByInput_) {
-        inputWait_.SleepThroughInput(rest);
+        inputWait_->SleepThroughInput(rest);
         wokenByInput_ = false;
     } else {
-        wokenByInput_ = inputWait_.SleepUntilInput(rest);
+        wokenByInput_ = inputWait_->SleepUntilInput(rest);
     }
 }

@@ -6,9 +6,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
-#include "app/InputWait.hpp"
 #include "play/Input.hpp"
 
 // What one window event means to play: an input or none, and whether the event may have damaged
@@ -30,11 +30,14 @@ EventMeaning MeaningOf(const sf::Event& event);
 // Another window mode (fullscreen, a resizable window with a view that keeps the scene's 1280 x
 // 720 coordinates, event positions mapped through it) is this class's business; the renderer
 // would stretch the background over the view rather than the target's pixels.
+class InputWait;
+
 class GameWindow {
 public:
     // Opens the window. stop, if given: once it is set, the window's input says Close, as its
     // close request does (the process's stop requests: StopSignals.hpp).
     explicit GameWindow(const std::atomic<bool>* stop = nullptr);
+    ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
@@ -74,7 +77,9 @@ private:
     enum class Phase { kBetweenPasses, kEvents, kPointer, kEnd };
 
     sf::RenderWindow window_;
-    InputWait inputWait_;  // on the window: constructed after it, destroyed before it
+    // On the window: constructed after it, destroyed before it. Behind a pointer so that the
+    // window system's means stay app/'s own (app/internal/InputWait.hpp).
+    std::unique_ptr<InputWait> inputWait_;
     const std::atomic<bool>* stop_;
     Phase phase_ = Phase::kBetweenPasses;
     sf::Clock passClock_;

@@ -2,13 +2,8 @@
 
 MusicPlayer::MusicPlayer(AudioStore& tracks) : tracks_(tracks) {}
 
-void MusicPlayer::Follow(const PlayStep& step) {
-    if (!step.stop.empty()) {
-        Stop(step.stop);
-    }
-    if (!step.start.empty()) {
-        tracks_.GetMusic(step.start).play();
-    }
+void MusicPlayer::Start(const AssetId& id) {
+    tracks_.GetMusic(id).play();
 }
 
 void MusicPlayer::Stop(const AssetId& id) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/StoreLookup.hpp"
-#include "app/TextLayout.hpp"
+#include "app/internal/TextLayout.hpp"
 #include "play/TextLayout.hpp"
 
 namespace {
@@ -97,7 +97,7 @@ void Renderer::Bind(const DrawList& list) {
         const Vec2f origin = TextOrigin({local.left, local.top, local.width, local.height});
         text.setOrigin(origin.x, origin.y);
         if (font == nullptr) {
-            continue;  // nothing to see; drawn alone, as it always was
+            continue;  // drawn on its own, an sf::Text without a font: nothing shows
         }
         sf::FloatRect laid;
         AppendGlyphQuads(*font, drawn.size, string, bound.glyphs, laid);

@@ -11,7 +11,8 @@
 
 // What the session and the renderer look up in a store, one rule each: an id that names no asset
 // finds nothing (and adds nothing); the session then shows the empty scene, measures the image
-// as 0 x 0, and the renderer draws with an empty texture or font, as the game always has.
+// as 0 x 0, and the renderer draws with an empty texture or font: content missing shows as
+// nothing there, and play goes on.
 
 const sf::Texture* FindTexture(const AssetStore& store, const std::string& id);
 const sf::Font* FindFont(const AssetStore& store, const std::string& id);

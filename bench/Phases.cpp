@@ -37,6 +37,7 @@
 #include "app/LoadingScreen.hpp"
 #include "app/MusicPlayer.hpp"
 #include "app/Renderer.hpp"
+#include "app/ShellOutlet.hpp"
 #include "app/StoreLookup.hpp"
 #include "assets/Loaders.hpp"
 #include "bench/Child.hpp"
@@ -155,7 +156,8 @@ private:
     // The constructor's start step, carried out as Application carries it.
     Session session(ScenesOf(store), TextureSizesOf(store));
     MusicPlayer music(store.audio);
-    music.Follow(session.Start());
+    ShellOutlet outlet(&music, &window);
+    CarryOut(session.Start(), outlet);
     clock.Mark("start scene and track");
 
     // What binding the first frame's texts in the renderer does first: their glyphs rasterised

@@ -33,8 +33,10 @@ struct PlayInput {
     static PlayInput Close() { return {Kind::kClose, std::nullopt}; }
 };
 
-// What an input leads to, in the order the game carries it out: look the scene up, record the
-// scene left, stop a track, close the window, prepare the new scene (Initialize), start a track.
+// What an input leads to. The session carries out its own part (Apply: the scene looked up, the
+// scene left recorded, the track playing); the shell the rest, in the order CarryOut gives
+// (StepOutlet.hpp): stop a track, close the window, prepare the new scene (Initialize), start a
+// track.
 struct PlayStep {
     bool moved = false;               // the current scene is looked up anew, by scene
     std::string scene;                // the current scene's id afterwards

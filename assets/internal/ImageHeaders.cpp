@@ -11,7 +11,7 @@
 
 // The rules below follow what the decoder (stb_image, inside SFML) reads: which formats it tries,
 // in which order, and how few bytes can carry a row of pixels in each. A bound is only given where
-// the format makes it certain; a file that meets it is decoded as always.
+// the format makes it certain; a file that meets it goes to the decoder as any other does.
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 // What an image file's header claims, read before decoding it. The decoder allocates the image
 // the header claims before it reads a pixel, and in several formats reads pixels missing from
-// the file as zeros: an 18-byte file claiming 16384 x 16384 pixels once cost 2 GB and half a
+// the file as zeros: an 18-byte file claiming 16384 x 16384 pixels would cost 2 GB and half a
 // minute, to show nothing. So the loaders and the checker judge the header first. They refuse
 // only what cannot be held, or what a file far shorter than its pixels need claims: a file cut a
-// little short (a BMP without its last row's padding) decodes as it always did.
+// little short (a BMP without its last row's padding) is decoded, its missing bytes read as zeros.
 
 #include <cstdint>
 #include <istream>
@@ -32,7 +32,7 @@ inline constexpr std::uint64_t kMaxJpegScans = 64 * 14;
 
 // Reads the header of the image in `in`, from its start, for every format SFML's decoder reads
 // (PNG, JPEG, BMP, TGA, PSD, GIF, PNM, HDR, PIC). A header that is not one of them, or that breaks
-// off, gives an empty format: the decoder then judges the file as it always does.
+// off, gives an empty format: the decoder then judges the file by its own rules.
 ImageHeader ReadImageHeader(std::istream& in);
 
 // Why an image with this header cannot be loaded, judged from the header alone: it is larger than
@@ -42,5 +42,5 @@ ImageHeader ReadImageHeader(std::istream& in);
 std::string ImageRefusal(const ImageHeader& header, unsigned maxTextureSize);
 
 // ImageRefusal for the file at path. Empty too when the file cannot be opened: loading it then
-// fails, and says why, as it always did.
+// fails, and says why, in SFML's own words.
 std::string ImageFileRefusal(const std::string& path, unsigned maxTextureSize);

@@ -9,7 +9,7 @@
 //
 // The file is first walked chunk by chunk with the decoder's own rules (which chunks it needs,
 // in which order, what it refuses). A file the decoder refuses before inflating anything is left
-// to it, so that it fails as it always did, with its own message; so is one whose pixels do not
+// to it, so that it fails with the decoder's own message; so is one whose pixels do not
 // decode here but whose data inflates to no more than its pixels need and PngSlack (a bad filter
 // byte, data that ends early, codes zlib refuses and the decoder takes: an incomplete code, 288
 // literal/length codes declared): the decoder then costs no more either. Every other file is

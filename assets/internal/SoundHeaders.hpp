@@ -26,7 +26,7 @@ struct SoundHeader {
 
 // Reads the header of the sound in `in`, from its start, for the formats SFML reads that state
 // their rate and channels up front (WAV, Ogg Vorbis, FLAC). A header that is none of them, or
-// breaks off, gives an empty format: the sound reader then judges the file as it always does.
+// breaks off, gives an empty format: the sound reader then judges the file by its own rules.
 SoundHeader ReadSoundHeader(std::istream& in);
 
 // Whether OpenAL, through SFML, plays sound of this many channels: 1, 2, 4, 6, 7 or 8.
@@ -39,7 +39,7 @@ bool PlayableChannelCount(std::uint64_t channels);
 std::string SoundRefusal(const SoundHeader& header, AssetKind kind, std::uint64_t memorySize);
 
 // SoundRefusal for the file at path, against the machine's memory. Empty too when the file cannot
-// be opened: opening it then fails, and says why, as it always did.
+// be opened: opening it then fails, and says why, in SFML's own words.
 std::string SoundFileRefusal(const std::string& path, AssetKind kind);
 
 // The machine's physical memory in bytes; the largest value where the system does not say.

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/ShellOutlet.hpp"
 #include "app/StoreLookup.hpp"
 
 using namespace testing_support;
@@ -49,14 +50,18 @@ void AppTest::Load() {
     store->LoadAll(SettingsFor(dir / "game/vaelmoor"));
     session = std::make_unique<Session>(ScenesOf(*store), TextureSizesOf(*store));
     music = std::make_unique<MusicPlayer>(store->audio);
-    music->Follow(session->Start());
+    Carry(session->Start());
 }
 
 PlayStep AppTest::Feed(const Input& input) {
     const PlayStep step = session->Handle(input);
-    music->Follow(step);
-    prepared += step.initialize ? 1 : 0;
+    Carry(step);
     return step;
+}
+
+void AppTest::Carry(const PlayStep& step) {
+    ShellOutlet outlet(music.get(), nullptr, [this] { ++prepared; });
+    CarryOut(step, outlet);
 }
 
 void AppTest::PointAt(int x, int y) {

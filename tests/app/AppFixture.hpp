@@ -32,6 +32,8 @@ protected:
     void Load();
     // Input to the session, its music carried out; counts the scenes prepared.
     PlayStep Feed(const Input& input);
+    // A step carried out as the game carries it, without its window.
+    void Carry(const PlayStep& step);
     // One pass worth of input: the pointer at (x, y), then the left button released there.
     void ClickAt(int x, int y);
     void PressEscape();

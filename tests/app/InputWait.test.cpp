@@ -1,6 +1,6 @@
 // Sleeping until the window has input: the pointer moved over it by SFML ends the sleep at once;
 // nothing, or only what came in during a sleep through input, lets it run its time.
-#include "app/InputWait.hpp"
+#include "app/internal/InputWait.hpp"
 
 #include <gtest/gtest.h>
 

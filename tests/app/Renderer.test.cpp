@@ -1,6 +1,6 @@
 // The renderer: a session's frame drawn from a real store, pixel by pixel.
 #include "app/Renderer.hpp"
-#include "app/TextLayout.hpp"
+#include "app/internal/TextLayout.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>

@@ -5,7 +5,7 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
-#include "app/SfmlValues.hpp"
+#include "app/internal/SfmlValues.hpp"
 #include "play/Frame.hpp"
 
 namespace {

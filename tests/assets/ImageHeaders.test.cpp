@@ -185,8 +185,8 @@ TEST(ImageHeaders, RefusesWhatCannotBeATextureOrIsNotInTheFile) {
         {header(16384, 16384, 100, 100), ""},
         {header(16385, 10, 0, 100), "16385 x 10 pixels, larger than the largest texture (16384"},
         {header(10, 16385, 0, 100), "larger than the largest texture"},
-        // Far shorter than its pixels need: less than half. A file cut a little short decodes
-        // as it always did, its missing bytes read as zeros.
+        // Far shorter than its pixels need: less than half. A file cut a little short is
+        // decoded, its missing bytes read as zeros.
         {header(10, 10, 200, 100), ""},
         {header(10, 10, 201, 100),
          "its TGA header claims 10 x 10 pixels, which take at least 201 bytes; the file has 100"},

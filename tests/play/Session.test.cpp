@@ -264,7 +264,8 @@ TEST(Session, AnUnknownSceneIsEmptyAndSilent) {
     session.Compose(list);
     EXPECT_EQ(list.background, "");
     EXPECT_TRUE(list.sprites.empty());
-    // Escape there records its empty id, as the game always has.
+    // Escape there records the scene's own id (Navigate records the id a scene file gives), and
+    // the empty scene's is "".
     session.Handle(Input::Escape());
     EXPECT_EQ(session.state().history.back(), "");
 }

@@ -1,7 +1,7 @@
 // Media files whose headers claim more than the files hold, or what cannot work. Loading must cost
-// what the file holds: a 13 KB WAV file whose data chunk claims 4 GB once took 45 s and 8.5 GB at
-// start-up, and so did a 244-byte track claiming 4,294,967,295 samples a second; an 18-byte TGA
-// header claiming 16384 x 16384 pixels took 2 GB and 13 s to show nothing.
+// what the file holds: believed, a 13 KB WAV file whose data chunk claims 4 GB takes 45 s and
+// 8.5 GB at start-up, and so does a 244-byte track claiming 4,294,967,295 samples a second; an
+// 18-byte TGA header claiming 16384 x 16384 pixels takes 2 GB and 13 s to show nothing.
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>

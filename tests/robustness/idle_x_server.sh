@@ -3,8 +3,9 @@
 # server resets itself whenever its last client leaves and refuses connections meanwhile; the game
 # must never be caught by that between its display check and its window (SFML aborts then). Each
 # start uses a tree without a Scenes folder, so the game opens its window, fails to load and ends
-# with exit code 1 and its own error line; the pause between starts lets each reset finish, which
-# is when a start used to be refused, about one in six.
+# with exit code 1 and its own error line; the pause between starts lets each reset finish, so
+# that every start meets a server with no client: one that closed its display check's connection
+# before opening its window would then be refused about one start in six (DisplayX11.cpp).
 # Usage: idle_x_server.sh GAME [STARTS]
 set -euo pipefail
 

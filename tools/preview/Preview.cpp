@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/ShellOutlet.hpp"
 #include "app/StoreLookup.hpp"
 #include "content/Files.hpp"
 
@@ -101,10 +102,10 @@ void PreviewSession::Play() {
 }
 
 void PreviewSession::Carry(const PlayStep& step) {
-    music_.Follow(step);
-    if (step.close) {
-        window_.Close();
-    }
+    // A scene needs no preparing here: the renderer binds its images at its first frame, and the
+    // preview writes no trace.
+    ShellOutlet outlet(&music_, &window_);
+    CarryOut(step, outlet);
 }
 
 void PreviewSession::Follow() {

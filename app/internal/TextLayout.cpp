@@ -1,4 +1,4 @@
-#include "app/TextLayout.hpp"
+#include "app/internal/TextLayout.hpp"
 
 #include "play/TextLayout.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/InputWait.hpp"
+#include "app/internal/InputWait.hpp"
 
 #include <windows.h>
 
@@ -27,7 +27,8 @@ public:
 }  // namespace
 
 // The window's messages arrive in the queue of the thread that made it, which is the one that
-// sleeps here: the wait watches that queue. SFML reads the messages later, as always.
+// sleeps here: the wait watches that queue and takes nothing from it, so SFML still reads every
+// message, later.
 // Where no compositor keeps the window's picture (Wine on X, Windows without desktop composition),
 // a window uncovered gets a region to paint again; SFML hands its WM_PAINT to the default
 // handler, which validates it unseen, so it is looked for here, after each wait and before SFML

@@ -1,4 +1,4 @@
-#include "app/InputWait.hpp"
+#include "app/internal/InputWait.hpp"
 
 #include <SFML/System/Sleep.hpp>
 
