@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "scenes/FixedNames.hpp"
+#include "scenes/SceneKeys.hpp"
 #include "scenes/Utf8.hpp"
 
 using nlohmann::json;
@@ -50,14 +50,14 @@ struct Node {
     bool present = true;
 
     // The member key, through the library's inserting subscript: a missing key reads as null.
-    Node operator[](const char* key) const {
+    Node operator[](const SceneKey& key) const {
         cursor = {pointer, SceneFault::kWrongType, "object"};
-        const bool has = value.is_object() && value.contains(key);
-        json& child = value[key];
-        return {child, pointer + "/" + key, cursor, has};
+        const bool has = value.is_object() && value.contains(key.name);
+        json& child = value[key.name];
+        return {child, pointer + "/" + key.name, cursor, has};
     }
 
-    bool Contains(const char* key) const { return value.contains(key); }
+    bool Contains(const SceneKey& key) const { return value.contains(key.name); }
 
     // Before reading this value as a wanted type: a failure then is a missing key or a type.
     void Expect(const char* wanted) const {
@@ -136,25 +136,42 @@ std::string ReadString(const Node& node) {
     return node.value.get<std::string>();
 }
 
+// The string of parent's key; an optional key that is absent gives its default, or "".
+std::string ReadString(const Node& parent, const SceneKey& key) {
+    if (!key.required && !parent.Contains(key)) {
+        return key.hasDefault ? key.defaultString : "";
+    }
+    return ReadString(parent[key]);
+}
+
+unsigned ReadFontSize(const Node& parent, const SceneKey& key) {
+    if (!key.required && !parent.Contains(key)) {
+        return key.defaultNumber;
+    }
+    return ReadFontSize(parent[key]);
+}
+
 void ReadSceneJson(Scene& scene, const std::string& id, const Node& root,
                    std::unordered_map<std::string, std::string>& texts) {
+    using File = SceneFileKeys;
     scene.id = id;
-    scene.backgroundId = ReadString(root["background"]);
-    scene.musicId = ReadString(root["music"]);
+    scene.backgroundId = ReadString(root, File::kBackground);
+    scene.musicId = ReadString(root, File::kMusic);
 
-    root["sprites"].ForEach([&](const Node& element) {
-        std::string spriteId = ReadString(element["id"]);
-        std::string textureId = ReadString(element["path"]);
-        const Node position = element["position"];
-        float x = ReadFloat(position["x"]);
-        float y = ReadFloat(position["y"]);
-        float scale = ReadFloat(element["scale"]);
-        if (element.Contains("crop")) {
-            const Node crop = element["crop"];
-            std::int32_t x1 = ReadInt32(crop["x1"]);
-            std::int32_t y1 = ReadInt32(crop["y1"]);
-            std::int32_t x2 = ReadInt32(crop["x2"]);
-            std::int32_t y2 = ReadInt32(crop["y2"]);
+    root[File::kSprites].ForEach([&](const Node& element) {
+        using Keys = SpriteKeys;
+        std::string spriteId = ReadString(element, Keys::kId);
+        std::string textureId = ReadString(element, Keys::kPath);
+        const Node position = element[Keys::kPosition];
+        float x = ReadFloat(position[PositionKeys::kX]);
+        float y = ReadFloat(position[PositionKeys::kY]);
+        float scale = ReadFloat(element[Keys::kScale]);
+        if (element.Contains(Keys::kCrop)) {
+            const Node crop = element[Keys::kCrop];
+            std::int32_t x1 = ReadInt32(crop[CropKeys::kX1]);
+            std::int32_t y1 = ReadInt32(crop[CropKeys::kY1]);
+            std::int32_t x2 = ReadInt32(crop[CropKeys::kX2]);
+            std::int32_t y2 = ReadInt32(crop[CropKeys::kY2]);
             scene.sprites.emplace_back(std::move(spriteId), std::move(textureId), Vec2f{x, y},
                                        scale, Vec2i{x1, y1}, Vec2i{x2, y2});
         } else {
@@ -163,37 +180,27 @@ void ReadSceneJson(Scene& scene, const std::string& id, const Node& root,
         }
     });
 
-    root["buttons"].ForEach([&](const Node& element) {
-        std::string spriteId = ReadString(element["spriteId"]);
-        std::string targetScene = ReadString(element["targetScene"]);
-        std::string hoverSpriteId;
-        std::string soundId;
-        if (element.Contains("onHover")) {
-            hoverSpriteId = ReadString(element["onHover"]);
-        }
-        if (element.Contains("soundId")) {
-            soundId = ReadString(element["soundId"]);
-        }
+    root[File::kButtons].ForEach([&](const Node& element) {
+        using Keys = ButtonKeys;
+        std::string spriteId = ReadString(element, Keys::kSpriteId);
+        std::string targetScene = ReadString(element, Keys::kTargetScene);
+        std::string hoverSpriteId = ReadString(element, Keys::kOnHover);
+        std::string soundId = ReadString(element, Keys::kSoundId);
         scene.buttons.emplace_back(std::move(spriteId), std::move(hoverSpriteId),
                                    std::move(targetScene), std::move(soundId));
     });
 
-    root["textboxes"].ForEach([&](const Node& element) {
-        std::string spriteId = ReadString(element["spriteId"]);
-        std::string fontId = kDefaultFont;
-        if (element.Contains("fontId")) {
-            fontId = ReadString(element["fontId"]);
-        }
-        unsigned size = kDefaultFontSize;
-        if (element.Contains("fontSize")) {
-            size = ReadFontSize(element["fontSize"]);
-        }
+    root[File::kTextBoxes].ForEach([&](const Node& element) {
+        using Keys = TextBoxKeys;
+        std::string spriteId = ReadString(element, Keys::kSpriteId);
+        std::string fontId = ReadString(element, Keys::kFontId);
+        unsigned size = ReadFontSize(element, Keys::kFontSize);
         std::string textId;
         std::string content;
-        if (element.Contains("text")) {
-            content = ReadString(element["text"]);
+        if (element.Contains(Keys::kText)) {
+            content = ReadString(element[Keys::kText]);
         } else {
-            textId = ReadString(element["mdFile"]);
+            textId = ReadString(element[Keys::kMdFile]);
             content = texts[textId];
         }
         scene.textboxes.emplace_back(std::move(spriteId), std::move(fontId), DecodeUtf8(content),

@@ -1,41 +1,37 @@
 #include <map>
 
+#include "scenes/SceneKeys.hpp"
 #include "tools/check/Tree.hpp"
 
 using nlohmann::json;
 
 namespace {
 
-// The keys the game reads in each kind of object of a scene file (scenes/SceneReader.cpp); it
-// ignores every other key, so a misspelt one silently loses what it meant.
-struct ObjectKind {
-    const char* name;  // as a finding names it
-    std::map<std::string, bool> keys;
+// The keys of one kind of object, as the game reads them (scenes/SceneKeys.hpp); it ignores every
+// other key, so a misspelt one silently loses what it meant.
+struct KnownKeys {
+    std::map<std::string, bool> names;
     Suggestions suggestions;
 };
 
-ObjectKind Kind(const char* name, std::initializer_list<const char*> keys) {
-    std::map<std::string, bool> known;
-    for (const char* key : keys) {
-        known.emplace(key, true);
+void AddKinds(std::map<const SceneObject*, KnownKeys>& kinds, const SceneObject& object) {
+    std::map<std::string, bool> names;
+    for (const SceneKey& key : object) {
+        names.emplace(key.name, true);
+        if (key.members != nullptr) {
+            AddKinds(kinds, *key.members);
+        }
     }
-    ObjectKind kind{name, known, Suggestions(known)};
-    return kind;
+    kinds.emplace(&object, KnownKeys{names, Suggestions(names)});
 }
 
-struct Kinds {
-    ObjectKind scene =
-        Kind("the scene", {"background", "music", "sprites", "buttons", "textboxes"});
-    ObjectKind sprite = Kind("a sprite", {"id", "path", "position", "scale", "crop"});
-    ObjectKind position = Kind("a position", {"x", "y"});
-    ObjectKind crop = Kind("a crop", {"x1", "y1", "x2", "y2"});
-    ObjectKind button = Kind("a button", {"spriteId", "targetScene", "onHover", "soundId"});
-    ObjectKind textbox = Kind("a text box", {"spriteId", "fontId", "fontSize", "text", "mdFile"});
-};
-
-const Kinds& TheKinds() {
-    static const Kinds kinds;
-    return kinds;
+const KnownKeys& KeysOf(const SceneObject& object) {
+    static const std::map<const SceneObject*, KnownKeys> kinds = [] {
+        std::map<const SceneObject*, KnownKeys> all;
+        AddKinds(all, SceneFileKeys::kObject);
+        return all;
+    }();
+    return kinds.at(&object);
 }
 
 // Where the key that holds the value at valueAt begins: the quote before it. The scan goes back
@@ -81,38 +77,35 @@ class KeyCheck {
 public:
     KeyCheck(CheckedTree& tree, const SceneFile& file) : tree_(tree), file_(file) {}
 
-    void Object(const json& value, const std::string& pointer, const ObjectKind& kind) {
+    // The object's keys, then those of the objects within it, as the reader walks them: the
+    // elements of an array in turn (or an object's members), an object member.
+    void Object(const json& value, const std::string& pointer, const SceneObject& object) {
         if (!value.is_object()) {
             return;  // the reader says what is wrong with it
         }
+        const KnownKeys& known = KeysOf(object);
         for (const auto& [key, member] : value.items()) {
-            if (kind.keys.count(key)) {
+            if (known.names.count(key)) {
                 continue;
             }
             const std::string at = (json::json_pointer(pointer) / key).to_string();
             tree_.Add(file_.path, KeyPosition(file_.text, file_.PositionOf(at)), Severity::kWarning,
                       "unknown-key",
-                      "unknown key " + Quote(key) + " in " + kind.name + ": the game ignores it" +
-                          kind.suggestions.For(key));
+                      "unknown key " + Quote(key) + " in " + object.noun + ": the game ignores it" +
+                          known.suggestions.For(key));
         }
-    }
-
-    // The elements of a list as the reader walks them: array items, or object members.
-    void List(const json& scene, const char* key, const ObjectKind& kind,
-              const ObjectKind* position = nullptr, const ObjectKind* crop = nullptr) {
-        if (!scene.contains(key)) {
-            return;
-        }
-        const json::json_pointer base("/" + std::string(key));
-        for (const auto& item : scene.at(key).items()) {
-            const std::string pointer = (base / item.key()).to_string();
-            const json& element = item.value();
-            Object(element, pointer, kind);
-            if (element.is_object() && position != nullptr && element.contains("position")) {
-                Object(element.at("position"), pointer + "/position", *position);
+        for (const SceneKey& key : object) {
+            if (key.members == nullptr || !value.contains(key.name)) {
+                continue;
             }
-            if (element.is_object() && crop != nullptr && element.contains("crop")) {
-                Object(element.at("crop"), pointer + "/crop", *crop);
+            const json& member = value.at(key.name);
+            const json::json_pointer at = json::json_pointer(pointer) / key.name;
+            if (key.type != JsonType::kArray) {
+                Object(member, at.to_string(), *key.members);
+                continue;
+            }
+            for (const auto& item : member.items()) {
+                Object(item.value(), (at / item.key()).to_string(), *key.members);
             }
         }
     }
@@ -125,13 +118,5 @@ private:
 }  // namespace
 
 void CheckSceneKeys(CheckedTree& tree, const SceneFile& file) {
-    if (!file.document.is_object()) {
-        return;
-    }
-    const Kinds& kinds = TheKinds();
-    KeyCheck check(tree, file);
-    check.Object(file.document, "", kinds.scene);
-    check.List(file.document, "sprites", kinds.sprite, &kinds.position, &kinds.crop);
-    check.List(file.document, "buttons", kinds.button);
-    check.List(file.document, "textboxes", kinds.textbox);
+    KeyCheck(tree, file).Object(file.document, "", SceneFileKeys::kObject);
 }
