@@ -75,7 +75,7 @@ metadata_case() { # JSON EXPECTED_MESSAGE
 }
 metadata_case '{"title": "Moor"' 'meta.json: '
 metadata_case '["Moor"]' 'must hold one JSON object'
-metadata_case '{"tilte": "Moor"}' 'unknown key "tilte"; the keys are: title version'
+metadata_case '{"tilte": "Moor"}' 'unknown key "tilte"; did you mean "title"?; the keys are: title version'
 metadata_case '{"license": "MIT"}' 'unknown key "license"; did you mean "licence"?'
 metadata_case '{"version": 2}' '"version" must be a string'
 metadata_case '{"version": "v2"}' '"version" "v2" must begin with a digit'

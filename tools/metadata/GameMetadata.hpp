@@ -6,7 +6,19 @@
 
 // What a shipped game is called and by whom, as scripts/package takes it: from the file game.json
 // (docs/authoring.md, "Shipping your game"), then from options that replace single values, and
-// the maintainer from Debian's tools' variables when none is given.
+// the maintainer from Debian's tools' variables when none is given. Every key is optional:
+//   {
+//     "title": "Moor Light",                 menu title (default: the package name)
+//     "version": "1.2.0",                    a digit first, then letters, digits, ".", "+", "~"
+//     "summary": "Game of a night out",      one line, at most 80 characters
+//     "description": "Longer text ...",      a paragraph
+//     "icon": "icon.png",                    a PNG, from this file's folder (default: the centre
+//                                            of Assets/Backgrounds/loading.png)
+//     "id": "org.example.MoorLight",         application id, reverse domain, 3 parts or more
+//     "maintainer": "Ann Author <ann@example.org>",
+//     "licence": "CC-BY-4.0",                of the game's own files (an SPDX name)
+//     "homepage": "https://example.org/moor"
+//   }
 struct GameMetadata {
     std::string title;
     std::string version;
