@@ -9,6 +9,7 @@
 # Usage: author.sh BUILD_DIR FONT_FILE NAME VERSION OUT_DIR FULL_NAME FULL_VERSION FULL_OUT_DIR
 #                  FULL_TITLE
 set -euo pipefail
+# shellcheck source=tests/package/lib.sh
 source "$(dirname "$0")/lib.sh"
 project=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath "$1") font=$2 name=$3 version=$4 out=$5 full_name=$6 full_version=$7 full_out=$8
