@@ -9,6 +9,7 @@
 #       exits 0 when the packages are installed, else 3 with a line naming the missing ones
 # The packages: ten games' data (2D art, sounds, music), two font packages.
 set -euo pipefail
+# shellcheck source=scripts/lib/common.sh
 source "$(dirname "$0")/../scripts/lib/common.sh"
 
 # package, then an extended regular expression: the installed files to take. A game's own data

@@ -8,7 +8,9 @@
 # Usage: wine.sh METER WINDOWS_GAME LINUX_GAME RUNS > OUT.jsonl
 # Prints a JSON object a run, the meter's with "role": "wine" or "linux".
 set -euo pipefail
+# shellcheck source=scripts/lib/common.sh
 source "$(dirname "$0")/../scripts/lib/common.sh"
+# shellcheck source=scripts/lib/windows.sh
 source "$project_dir/scripts/lib/windows.sh"
 
 meter=$1

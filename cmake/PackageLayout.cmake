@@ -37,7 +37,7 @@ foreach(tool strip patchelf ldd dpkg dpkg-shlibdeps gzip desktop-file-validate a
         message(FATAL_ERROR "packaging: needs ${tool} (scripts/package installs what is missing)")
     endif()
 endforeach()
-foreach(input GAME ASSETS CHECK MAKE_ASSETS TEMPLATES)
+foreach(input GAME ASSETS CHECK METADATA MAKE_ASSETS TEMPLATES)
     if(NOT EXISTS "${CPACK_VAELMOOR_${input}}")
         message(FATAL_ERROR "packaging: ${CPACK_VAELMOOR_${input}} does not exist")
     endif()
@@ -125,20 +125,14 @@ function(bundle_libraries game dir)
 endfunction()
 
 # VALUE as text of FORMAT, into OUT: xml (element text and attribute values), desktop (a desktop
-# entry's string, where a backslash escapes), roff (a manual page's text line: a backslash is the
-# escape character, a line beginning with "." or "'" a request), plain as it is.
+# entry's string), roff (a manual page's text line), as vaelmoor-metadata --escape writes them;
+# plain as it is.
 function(escape_for format value out)
-    if(format STREQUAL "xml")
-        string(REPLACE "&" "&amp;" value "${value}")
-        string(REPLACE "<" "&lt;" value "${value}")
-        string(REPLACE ">" "&gt;" value "${value}")
-        string(REPLACE "\"" "&quot;" value "${value}")
-    elseif(format STREQUAL "desktop")
-        string(REPLACE "\\" "\\\\" value "${value}")
-    elseif(format STREQUAL "roff")
-        string(REPLACE "\\" "\\e" value "${value}")
-        if(value MATCHES "^[.']")
-            string(PREPEND value "\\&")
+    if(NOT format STREQUAL "plain")
+        execute_process(COMMAND "${CPACK_VAELMOOR_METADATA}" --escape ${format} "${value}"
+                        OUTPUT_VARIABLE value RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+            message(FATAL_ERROR "packaging: vaelmoor-metadata --escape ${format} failed (${status})")
         endif()
     endif()
     set(${out} "${value}" PARENT_SCOPE)

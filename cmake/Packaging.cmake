@@ -19,6 +19,8 @@ set(CPACK_VAELMOOR_GAME "${PROJECT_BINARY_DIR}/vaelmoor")
 set(CPACK_VAELMOOR_ASSETS "${PROJECT_SOURCE_DIR}/Assets")
 # The checker, which copies the tree as the packages hold it (vaelmoor-check --ship).
 set(CPACK_VAELMOOR_CHECK "${PROJECT_BINARY_DIR}/vaelmoor-check")
+# The metadata tool, which escapes the values for each file that holds them.
+set(CPACK_VAELMOOR_METADATA "${PROJECT_BINARY_DIR}/tools/vaelmoor-metadata")
 # The icon: drawn by the asset generator, from this picture when one is named.
 set(CPACK_VAELMOOR_MAKE_ASSETS "${PROJECT_BINARY_DIR}/tools/vaelmoor-make-assets")
 set(CPACK_VAELMOOR_ICON_FROM "")

@@ -7,17 +7,26 @@ project_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$project_dir/scripts/lib/display.sh"
 
 # Everything the build, the tests and the tools use, as Debian package names.
+# shellcheck disable=SC2034 # for the scripts that source this file
 build_packages=(build-essential cmake pkg-config libsfml-dev libx11-dev nlohmann-json3-dev
                 libgtest-dev libbenchmark-dev libfreetype-dev libpng-dev libjpeg-dev)
+# shellcheck disable=SC2034 # for the scripts that source this file
 display_packages=(xvfb xauth xdotool x11-utils imagemagick graphviz)
+# shellcheck disable=SC2034 # for the scripts that source this file
 bench_packages=(gnuplot-nox procps)
 # SFML 2.6.2 as built beside the project (shared/sfml-2.6.2) links libXcursor, which Debian's
 # SFML 2.5 does not.
+# shellcheck disable=SC2034 # for the scripts that source this file
 sfml26_packages=(libxcursor1)
 # Packaging (CPack: ELF detection, shlibdeps, run paths) and checking the packages.
+# shellcheck disable=SC2034 # for the scripts that source this file
 package_packages=(file dpkg-dev patchelf lintian desktop-file-utils appstream groff-base jq)
 # The fuzz target needs clang with its libFuzzer and sanitizer runtimes.
+# shellcheck disable=SC2034 # for the scripts that source this file
 fuzz_packages=(clang libclang-rt-14-dev)
+# The shell's linter (scripts/test).
+# shellcheck disable=SC2034 # for the scripts that source this file
+lint_packages=(shellcheck)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then

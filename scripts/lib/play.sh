@@ -3,6 +3,7 @@
 # shellcheck shell=bash
 
 # The game and the author tools the README's next steps use.
+# shellcheck disable=SC2034 # for the scripts that source this file
 play_targets=(vaelmoor vaelmoor-check vaelmoor-preview vaelmoor-shot)
 
 # play_built BUILD_DIR [ASSETS_DIR]: on a display, replaces the shell with the game (the bundled
@@ -22,5 +23,6 @@ play_built() {
         return 1
     fi
     echo "Playing the scripted tour under a virtual display instead." >&2
+    # shellcheck disable=SC2154 # from common.sh, which the scripts source first
     VAELMOOR_BUILD_DIR=$build_dir exec "$project_dir/scripts/tour"
 }

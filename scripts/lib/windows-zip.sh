@@ -6,6 +6,7 @@
 # The licences of what the Windows programs carry: SFML's own (which names the others), and
 # Debian's copyright files of the same libraries, whose full texts they hold; zlib's, which the
 # programs link in too.
+# shellcheck disable=SC2154 # windows_* from windows.sh, project_dir from common.sh, sourced first
 windows_licences() { # DIR
     mkdir -p "$1"
     cp "$windows_sfml_dir/license.md" "$1/SFML.txt"
@@ -27,6 +28,7 @@ windows_version() { # LINUX_BUILD
 # version is VERSION; its title, copyright holder and licence the bundled game's unless
 # windows_cmake_options gives others (VAELMOOR_PACKAGE_TITLE, VAELMOOR_WINDOWS_COPYRIGHT,
 # VAELMOOR_PACKAGE_LICENCE): the Windows build would keep what it was last given.
+# shellcheck disable=SC2154 # windows_* from windows.sh, project_dir from common.sh, sourced first
 windows_zips() {
     local name=$1 version=$2 assets=$3 out_dir=$4 linux_build=$5 icon_from=${6:-}
     ensure_packages "${windows_packages[@]}" imagemagick

@@ -3,12 +3,14 @@
 # Sourced after common.sh.
 # shellcheck shell=bash
 
+# shellcheck disable=SC2034 # for the scripts that source this file
 windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64
                   cmake nlohmann-json3-dev googletest zip unzip python3)
 windows_sfml_dir=${VAELMOOR_SFML_MINGW_DIR:-$project_dir/../shared/sfml-2.6.2-mingw}
 windows_build_dir=${VAELMOOR_WINDOWS_BUILD_DIR:-$project_dir/build-windows}
 # The author tools, and with the game all the programs.
 windows_tools=(vaelmoor-check vaelmoor-shot vaelmoor-preview)
+# shellcheck disable=SC2034 # for the scripts that source this file
 windows_programs=(vaelmoor "${windows_tools[@]}")
 
 # Further options of the Windows configure (the game's icon).
@@ -22,6 +24,7 @@ windows_sfml_present() {
 windows_build() {
     local tests=$1
     shift
+    # shellcheck disable=SC2154 # project_cmake_options: from common.sh, sourced first
     cmake -S "$project_dir" -B "$windows_build_dir" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$project_dir/cmake/MinGW64.cmake" \
         -DVAELMOOR_SFML_MINGW="$(cd "$windows_sfml_dir" && pwd)" \

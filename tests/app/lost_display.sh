@@ -5,6 +5,7 @@
 # Usage: lost_display.sh GAME [RUNS]
 set -euo pipefail
 
+# shellcheck source=tests/support/game.sh
 source "$(dirname "$0")/../support/game.sh"
 
 game=$(realpath "$1")

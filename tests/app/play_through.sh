@@ -5,6 +5,7 @@
 # Usage: play_through.sh GAME_EXECUTABLE FONT_FILE
 set -euo pipefail
 
+# shellcheck source=tests/support/game.sh
 source "$(dirname "$0")/../support/game.sh"
 run_under_display "$0" "$@"
 

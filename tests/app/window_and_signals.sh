@@ -7,6 +7,7 @@
 # Usage: window_and_signals.sh GAME FONT
 set -euo pipefail
 
+# shellcheck source=tests/support/game.sh
 source "$(dirname "$0")/../support/game.sh"
 
 game=$(realpath "$1")
@@ -26,7 +27,7 @@ ln -s "$game" "$work/vaelmoor"
 run_case() { # signal position
     env --default-signal="$1" "$work/vaelmoor" >"$work/out.txt" 2>"$work/err.txt" &
     game_pid=$!
-    local window= position=
+    local window='' position=''
     for _ in $(seq 300); do
         window=$(find_game_window "$game_pid")
         [ -n "$window" ] && position=$(window_position "$window")

@@ -9,6 +9,7 @@
 # Usage: author.sh BUILD_DIR FONT_FILE NAME VERSION OUT_DIR FULL_NAME FULL_VERSION FULL_OUT_DIR
 #                  FULL_TITLE
 set -euo pipefail
+# shellcheck source=tests/package/lib.sh
 source "$(dirname "$0")/lib.sh"
 project=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath "$1") font=$2 name=$3 version=$4 out=$5 full_name=$6 full_version=$7 full_out=$8
@@ -75,7 +76,7 @@ metadata_case() { # JSON EXPECTED_MESSAGE
 }
 metadata_case '{"title": "Moor"' 'meta.json: '
 metadata_case '["Moor"]' 'must hold one JSON object'
-metadata_case '{"tilte": "Moor"}' 'unknown key "tilte"; the keys are: title version'
+metadata_case '{"tilte": "Moor"}' 'unknown key "tilte"; did you mean "title"?; the keys are: title version'
 metadata_case '{"license": "MIT"}' 'unknown key "license"; did you mean "licence"?'
 metadata_case '{"version": 2}' '"version" must be a string'
 metadata_case '{"version": "v2"}' '"version" "v2" must begin with a digit'

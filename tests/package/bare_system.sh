@@ -8,6 +8,7 @@ set -euo pipefail
 if [ "${1:-}" != --inside ]; then
     exec unshare --mount --propagation private "$BASH" "$0" --inside "$@"
 fi
+# shellcheck source=tests/package/lib.sh
 source "$(dirname "$0")/lib.sh"
 reference=$2
 shift 2

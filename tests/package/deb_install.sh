@@ -11,6 +11,7 @@ if [ "${CI:-}" != true ] && [ "${VAELMOOR_TEST_INSTALL:-}" != 1 ]; then
     echo "SKIPPED: installing $(basename "$1") into this system needs CI=true or VAELMOOR_TEST_INSTALL=1"
     exit 77
 fi
+# shellcheck source=tests/package/lib.sh
 source "$(dirname "$0")/lib.sh"
 run_under_display "$0" "$@"
 

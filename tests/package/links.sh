@@ -9,6 +9,7 @@
 # cannot hold or no package can store are refused, each named.
 # Usage: links.sh BUILD_DIR FONT_FILE NAME
 set -euo pipefail
+# shellcheck source=tests/package/lib.sh
 source "$(dirname "$0")/lib.sh"
 project=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath "$1") font=$2 name=$3

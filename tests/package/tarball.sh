@@ -9,6 +9,7 @@
 #   TITLE: the title its window must carry
 #   (X, Y): a point on a main-menu button leading to Scenes/exit, COLOUR its hover art there
 set -euo pipefail
+# shellcheck source=tests/package/lib.sh
 source "$(dirname "$0")/lib.sh"
 run_under_display "$0" "$@"
 

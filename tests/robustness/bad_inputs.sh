@@ -13,6 +13,7 @@
 #   NAME_FILTER: an extended regular expression; only matching cases run.
 set -euo pipefail
 
+# shellcheck source=tests/support/game.sh
 source "$(dirname "$0")/../support/game.sh"
 run_under_display "$0" "$@"
 
@@ -322,7 +323,7 @@ now_ms() {
 # first hover update, so an early click finds no button under the mouse. Sets status to the exit
 # status, or "hang".
 play() { # how: click|pause-click|none
-    local deadline=$((SECONDS + limit)) window= next_click=0
+    local deadline=$((SECONDS + limit)) window='' next_click=0
     while kill -0 "$game_pid" 2>/dev/null; do
         if [ "$SECONDS" -ge "$deadline" ]; then
             kill -KILL "$game_pid" 2>/dev/null
@@ -375,7 +376,7 @@ check_case() { # unprivileged stopped
 }
 
 run_case() { # index
-    local name=${names[$1]} expect=${expects[$1]} setup=${setups[$1]} says=${says[$1]}
+    local name=${names[$1]} expect=${expects[$1]} setup=${setups[$1]} err_says=${says[$1]}
     local quiet=${quiets[$1]} within=${withins[$1]}
     local unprivileged=no
     if [[ $expect == unprivileged* ]]; then
@@ -425,8 +426,8 @@ run_case() { # index
             fail_case "$name" "exit code 0 but the trace is not that of a full run"
         elif [ "$errors" -ne 0 ]; then
             fail_case "$name" "exit code 0 with an error line"
-        elif [ -n "$says" ] && ! grep -aqE "$says" "$case_dir/err.txt"; then
-            fail_case "$name" "no line of standard error matches: $says"
+        elif [ -n "$err_says" ] && ! grep -aqE "$err_says" "$case_dir/err.txt"; then
+            fail_case "$name" "no line of standard error matches: $err_says"
         elif [ -n "$quiet" ] && grep -aqE "$quiet" "$case_dir/err.txt"; then
             fail_case "$name" "standard error says what it must not: $quiet"
         elif [ -n "$within" ] && [ "$took" -gt "$within" ]; then

@@ -9,6 +9,7 @@
 # Usage: memory_limit.sh GAME WRITE_BAD_MEDIA FONT
 set -euo pipefail
 
+# shellcheck source=tests/support/game.sh
 source "$(dirname "$0")/../support/game.sh"
 run_under_display "$0" "$@"
 

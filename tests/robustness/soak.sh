@@ -10,6 +10,7 @@
 #   --no-audio-device: OpenAL finds no driver, so no device opens; the game must play on silent.
 set -euo pipefail
 
+# shellcheck source=tests/support/game.sh
 source "$(dirname "$0")/../support/game.sh"
 run_under_display "$0" "$@"
 

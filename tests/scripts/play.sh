@@ -5,6 +5,7 @@
 # Usage: play.sh BUILD_DIR FONT
 set -euo pipefail
 
+# shellcheck source=tests/support/game.sh
 source "$(dirname "$0")/../support/game.sh"
 run_under_display "$0" "$@"
 

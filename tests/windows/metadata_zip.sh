@@ -7,9 +7,11 @@
 # Usage: metadata_zip.sh LINUX_BUILD_DIR FONT_FILE
 # On a display, with Wine's prefix and server the caller's (scripts/lib/windows.sh: use_wine).
 set -euo pipefail
+# shellcheck source=tests/package/lib.sh
 source "$(dirname "$0")/../package/lib.sh"
 project=$(cd "$(dirname "$0")/../.." && pwd)
-export VAELMOOR_BUILD_DIR=$(realpath "$1")
+VAELMOOR_BUILD_DIR=$(realpath "$1")
+export VAELMOOR_BUILD_DIR
 font=$2
 fail() {
     echo "FAIL: $*" >&2

@@ -10,6 +10,7 @@
 # Wine's prefix and server are the caller's (scripts/lib/windows.sh: use_wine).
 set -euo pipefail
 
+# shellcheck source=tests/support/game.sh
 source "$(dirname "$0")/../support/game.sh"
 run_under_display --screen 1344x800 "$0" "$@"
 

@@ -9,6 +9,7 @@
 # Usage: preview.sh PREVIEW_EXECUTABLE BUNDLED_ASSETS_DIR
 set -euo pipefail
 
+# shellcheck source=tests/support/game.sh
 source "$(dirname "$0")/../../support/game.sh"
 run_under_display "$0" "$@"
 

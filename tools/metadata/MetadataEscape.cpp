@@ -1,0 +1,79 @@
+#include "tools/metadata/MetadataEscape.hpp"
+
+#include <utility>
+
+namespace {
+
+std::string Replaced(const std::string& value, char from, const std::string& to) {
+    std::string out;
+    out.reserve(value.size());
+    for (const char c : value) {
+        if (c == from) {
+            out += to;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<MetadataFormat> MetadataFormatNamed(const std::string& name) {
+    static const std::pair<const char*, MetadataFormat> kNames[] = {
+        {"shell", MetadataFormat::kShell},
+        {"xml", MetadataFormat::kXml},
+        {"desktop", MetadataFormat::kDesktop},
+        {"roff", MetadataFormat::kRoff},
+        {"rc", MetadataFormat::kRc}};
+    for (const auto& [known, format] : kNames) {
+        if (name == known) {
+            return format;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string EscapeMetadata(MetadataFormat format, const std::string& value) {
+    switch (format) {
+        case MetadataFormat::kShell:
+            // Inside single quotes every byte is itself but the quote, which closes, is escaped
+            // and reopens.
+            return "'" + Replaced(value, '\'', "'\\''") + "'";
+        case MetadataFormat::kXml: {
+            std::string out;
+            out.reserve(value.size());
+            for (const char c : value) {
+                switch (c) {
+                    case '&':
+                        out += "&amp;";
+                        break;
+                    case '<':
+                        out += "&lt;";
+                        break;
+                    case '>':
+                        out += "&gt;";
+                        break;
+                    case '"':
+                        out += "&quot;";
+                        break;
+                    default:
+                        out += c;
+                }
+            }
+            return out;
+        }
+        case MetadataFormat::kDesktop:
+            return Replaced(value, '\\', "\\\\");
+        case MetadataFormat::kRoff: {
+            std::string out = Replaced(value, '\\', "\\e");
+            if (!out.empty() && (out[0] == '.' || out[0] == '\'')) {
+                out.insert(0, "\\&");
+            }
+            return out;
+        }
+        case MetadataFormat::kRc:
+            return Replaced(Replaced(value, '\\', "\\\\"), '"', "\"\"");
+    }
+    return value;
+}
