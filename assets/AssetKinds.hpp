@@ -101,9 +101,6 @@ struct KindRules {
     // Plays from its file: the entry playing is stopped before its file is read again, and
     // left playing while its files are unchanged.
     bool stopsPlaying = false;
-    // Copies texts as its entries are read: read after texts, and again when a text it copies
-    // changes.
-    bool copiesTexts = false;
 };
 
 constexpr KindRules RulesOf(AssetKind kind) {
@@ -133,7 +130,6 @@ constexpr KindRules RulesOf(AssetKind kind) {
             break;
         case AssetKind::kScene:
             rules.failed = FailedEntry::kStopsTheGame;
-            rules.copiesTexts = true;
             break;
     }
     return rules;
