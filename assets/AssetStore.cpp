@@ -47,70 +47,100 @@ void AssetStore::LoadAll(const Settings& settings) {
 }
 
 void AssetStore::LoadAll(const fs::path& root, const Settings& settings, Audio withAudio,
-                         LoadStop stop) {
+                         LoadStop stop, const KindLoaded& loaded) {
     try {
-        LoadFolders(root, settings, withAudio, stop);
+        LoadFolders(root, settings, withAudio, stop, loaded);
     } catch (const LoadStopped&) {
         // Asked to end: the caller sees its own flag.
     }
 }
 
 void AssetStore::LoadFolders(const fs::path& root, const Settings& settings, Audio withAudio,
-                             LoadStop stop) {
-    // Consecutive folders of one kind load as one: sprites and backgrounds go through one
-    // pipeline, so its workers do not wait for the sprites' last large image before starting on
-    // the backgrounds. Loading stays as one folder after another would leave it: in walk order,
-    // and a failed walk or a missing key stops after loading what comes before it.
-    for (std::size_t first = 0; first < kKindFolderCount;) {
-        ThrowIfStopped(stop);
-        const AssetKind kind = kKindFolders[first].kind;
-        std::size_t count = 1;
-        while (first + count < kKindFolderCount && kKindFolders[first + count].kind == kind) {
-            ++count;
-        }
-        const auto folder = [&](std::size_t i) {
-            return PathOf(settings.at(kKindFolders[first + i].settingsKey));
-        };
-        const bool sound = kind == AssetKind::kSound || kind == AssetKind::kMusic;
-        if (sound && withAudio == Audio::kWalkOnly) {
-            // No sound or track made: nothing opens the audio device.
-            WalkAndLoad(root, count, folder, [](const std::vector<AssetEntry>&) {});
-        } else {
-            LoadKind(kind, root, count, folder, stop);
-        }
-        first += count;
-    }
-}
-
-void AssetStore::LoadKind(AssetKind kind, const fs::path& root, std::size_t count,
-                          const std::function<fs::path(std::size_t)>& folder, LoadStop stop) {
+                             LoadStop stop, const KindLoaded& loaded) {
+    // The folders of one kind load as one: sprites and backgrounds go through one pipeline, so
+    // its workers do not wait for the sprites' last large image before starting on the
+    // backgrounds. Loading stays as one folder after another would leave it: in walk order, and
+    // a failed walk or a missing key stops after loading what comes before it.
     using Entries = std::vector<AssetEntry>;
-    switch (kind) {
-        case AssetKind::kImage:
-            WalkAndLoad(root, count, folder,
-                        [&](const Entries& e) { LoadTextureEntries(textures, e, stop); });
-            break;
-        case AssetKind::kSound:
+    for (const AssetKind kind : kKinds) {
+        ThrowIfStopped(stop);
+        const KindRows rows = RowsOf(kind);
+        const auto folder = [&](std::size_t i) {
+            return PathOf(settings.at(kKindFolders[rows.first + i].settingsKey));
+        };
+        const std::size_t count = rows.end - rows.first;
+        if (RulesOf(kind).audio && withAudio == Audio::kWalkOnly) {
+            // No sound or track made: nothing opens the audio device.
+            WalkAndLoad(root, count, folder, [](const Entries&) {});
+        } else if (kind == AssetKind::kSound) {
             // A walk that fails stops before the binding.
             BindSounds(audio, WalkAndLoad(root, count, folder, [&](const Entries& e) {
                            LoadSoundBuffers(audio, e, stop);
                        }));
+        } else {
+            WalkAndLoad(root, count, folder, [&](const Entries& e) { LoadEntries(kind, e, stop); });
+        }
+        if (loaded) {
+            loaded(kind);
+        }
+    }
+}
+
+void AssetStore::LoadEntries(AssetKind kind, const std::vector<AssetEntry>& entries,
+                             LoadStop stop) {
+    switch (kind) {
+        case AssetKind::kImage:
+            LoadTextureEntries(textures, entries, stop);
+            break;
+        case AssetKind::kSound:
+            LoadSoundBuffers(audio, entries, stop);
+            BindSounds(audio, entries);
             break;
         case AssetKind::kMusic:
-            WalkAndLoad(root, count, folder,
-                        [&](const Entries& e) { LoadMusicEntries(audio, e, stop); });
+            LoadMusicEntries(audio, entries, stop);
             break;
         case AssetKind::kFont:
-            WalkAndLoad(root, count, folder,
-                        [&](const Entries& e) { LoadFontEntries(fonts, e, stop); });
+            LoadFontEntries(fonts, entries, stop);
             break;
         case AssetKind::kText:
-            WalkAndLoad(root, count, folder,
-                        [&](const Entries& e) { LoadTextEntries(texts, e, stop); });
+            LoadTextEntries(texts, entries, stop);
             break;
         case AssetKind::kScene:
-            WalkAndLoad(root, count, folder,
-                        [&](const Entries& e) { LoadSceneEntries(scenes, e, texts, stop); });
+            LoadSceneEntries(scenes, entries, texts, stop);
+            break;
+    }
+}
+
+void AssetStore::Forget(AssetKind kind, const std::set<AssetId>& ids) {
+    switch (kind) {
+        case AssetKind::kImage:
+            for (const AssetId& id : ids) {
+                textures[id] = sf::Texture();  // as new: a failed load leaves it empty
+            }
+            break;
+        case AssetKind::kSound:
+            audio.sounds.clear();
+            audio.soundBuffers.clear();
+            break;
+        case AssetKind::kMusic:
+            for (const AssetId& id : ids) {
+                audio.music.erase(id);
+            }
+            break;
+        case AssetKind::kFont:
+            for (const AssetId& id : ids) {
+                fonts[id] = sf::Font();
+            }
+            break;
+        case AssetKind::kText:
+            for (const AssetId& id : ids) {
+                texts.erase(id);
+            }
+            break;
+        case AssetKind::kScene:
+            for (const AssetId& id : ids) {
+                scenes[id] = Scene();
+            }
             break;
     }
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,10 +59,24 @@ public:
     // sound or track is made, so nothing opens the audio device; their folders are still walked,
     // and one the game cannot walk fails as it would. Once stop is set, loading ends between
     // files (and within a long sound) and LoadAll returns: what was loaded stays, the rest is
-    // left, as for a close request that must not wait for the whole load.
+    // left, as for a close request that must not wait for the whole load. After each kind that
+    // loaded whole, loaded (if given) is called with it.
+    using KindLoaded = std::function<void(AssetKind)>;
     enum class Audio { kLoad, kWalkOnly };
     void LoadAll(const std::filesystem::path& root, const Settings& settings,
-                 Audio audio = Audio::kLoad, LoadStop stop = nullptr);
+                 Audio audio = Audio::kLoad, LoadStop stop = nullptr,
+                 const KindLoaded& loaded = nullptr);
+
+    // The entries of kind, from a walk of its folders in walk order, loaded with its loader
+    // (Loaders.hpp) as LoadAll loads them: sounds are bound to their buffers, so these must be
+    // every entry of the sounds; a bad scene file throws SceneFileError.
+    void LoadEntries(AssetKind kind, const std::vector<AssetEntry>& entries,
+                     LoadStop stop = nullptr);
+    // The ids of kind emptied, which is what LoadEntries on their files starts from: an image,
+    // font or scene is made empty where it is (sprites, texts and the current scene point into
+    // them), a track or text is removed; the sounds all go, whatever ids says
+    // (RulesOf(kSound).reloadsWhole). A track must not be playing.
+    void Forget(AssetKind kind, const std::set<AssetId>& ids);
 
     std::unordered_map<AssetId, sf::Texture> textures;
     std::unordered_map<AssetId, sf::Font> fonts;
@@ -72,10 +87,7 @@ public:
 private:
     // LoadAll, which ends with LoadStopped once stop is set.
     void LoadFolders(const std::filesystem::path& root, const Settings& settings, Audio audio,
-                     LoadStop stop);
-    // Walks folders 0 to count - 1 (WalkAndLoad) and loads their entries as kind.
-    void LoadKind(AssetKind kind, const std::filesystem::path& root, std::size_t count,
-                  const std::function<std::filesystem::path(std::size_t)>& folder, LoadStop stop);
+                     LoadStop stop, const KindLoaded& loaded);
 };
 
 // The asset root for a program path: its folder, then "Assets".

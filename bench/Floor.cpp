@@ -16,28 +16,10 @@ std::vector<PackFile> ListPack(const fs::path& root) {
     const Settings settings = DefaultSettings();
     std::vector<PackFile> files;
     for (const KindFolder& folder : kKindFolders) {
-        FileKind kind = FileKind::Text;  // texts and scene files are read whole
-        switch (folder.kind) {
-            case AssetKind::kImage:
-                kind = FileKind::Texture;
-                break;
-            case AssetKind::kSound:
-                kind = FileKind::Sound;
-                break;
-            case AssetKind::kMusic:
-                kind = FileKind::Music;
-                break;
-            case AssetKind::kFont:
-                kind = FileKind::Font;
-                break;
-            case AssetKind::kText:
-            case AssetKind::kScene:
-                break;
-        }
         WalkAssetFolder(root, settings.at(folder.settingsKey),
                         [&](const AssetId&, const std::string& path) {
                             if (!IsFolder(path)) {
-                                files.push_back({kind, path});
+                                files.push_back({folder.kind, path});
                             }
                         });
     }
@@ -47,19 +29,20 @@ std::vector<PackFile> ListPack(const fs::path& root) {
 void LoadSerially(const std::vector<PackFile>& files, FloorStore& store) {
     for (const PackFile& file : files) {
         switch (file.kind) {
-            case FileKind::Texture:
+            case AssetKind::kImage:
                 store.textures.emplace_back().loadFromFile(file.path);
                 break;
-            case FileKind::Sound:
+            case AssetKind::kSound:
                 store.sounds.emplace_back().loadFromFile(file.path);
                 break;
-            case FileKind::Music:
+            case AssetKind::kMusic:
                 store.music.emplace_back().openFromFile(file.path);
                 break;
-            case FileKind::Font:
+            case AssetKind::kFont:
                 store.fonts.emplace_back().loadFromFile(file.path);
                 break;
-            case FileKind::Text: {
+            case AssetKind::kText:
+            case AssetKind::kScene: {
                 std::ifstream in(file.path, std::ios::binary);
                 store.texts.emplace_back(std::istreambuf_iterator<char>(in),
                                          std::istreambuf_iterator<char>());

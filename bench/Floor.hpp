@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-enum class FileKind { Texture, Sound, Music, Font, Text };
+#include "assets/AssetKinds.hpp"
 
 struct PackFile {
-    FileKind kind;
+    AssetKind kind;
     std::string path;
 };
 
@@ -36,7 +36,7 @@ struct FloorStore {
 };
 
 // Loads every file serially with the plain SFML loader of its kind (an ifstream read for text
-// and scene files).
+// and scene files, which go into texts).
 void LoadSerially(const std::vector<PackFile>& files, FloorStore& store);
 
 // Reads every file once, so that whichever of the game and the floor runs first does not pay

@@ -39,7 +39,7 @@
 #include "app/Renderer.hpp"
 #include "app/ShellOutlet.hpp"
 #include "app/StoreLookup.hpp"
-#include "assets/Loaders.hpp"
+#include "assets/AssetStore.hpp"
 #include "bench/Child.hpp"
 #include "bench/Floor.hpp"
 #include "content/Files.hpp"
@@ -118,9 +118,43 @@ private:
     json phases_ = json::array();
 };
 
+// The phase of the game's start-up that loads kind.
+const char* GamePhase(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::kImage:
+            return "images";
+        case AssetKind::kSound:
+            return "sounds";
+        case AssetKind::kMusic:
+            return "tracks";
+        case AssetKind::kFont:
+            return "fonts";
+        case AssetKind::kText:
+            return "texts";
+        case AssetKind::kScene:
+            return "scenes";
+    }
+    return "";
+}
+
+// The floor's: texts and scene files are both read whole, nothing more.
+std::string FloorPhase(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::kImage:
+        case AssetKind::kSound:
+        case AssetKind::kMusic:
+        case AssetKind::kFont:
+            return GamePhase(kind);
+        case AssetKind::kText:
+        case AssetKind::kScene:
+            return "texts and scenes (read only)";
+    }
+    return "";
+}
+
 // The game's start-up, as Application's constructor and main do it, a phase at a time, with the
-// same parts: the window, the loading screen, the loaders as LoadAll calls them, the session and
-// the music player, the renderer.
+// same parts: the window, the loading screen, LoadAll (a phase per kind), the session and the
+// music player, the renderer.
 [[noreturn]] void RunGame(const fs::path& root, PhaseClock& clock) {
     Settings settings = DefaultSettings();
     settings["ExecLocation"] = (root / "x").string();
@@ -135,23 +169,9 @@ private:
     ShowLoadingScreen(window.Sfml(), assets);
     clock.Mark("loading image");
 
-    // As LoadAll calls the loaders.
     AssetStore store;
-    std::vector<AssetEntry> images = WalkEntries(assets, settings.at("SpritesDir")).entries;
-    const WalkedFolder backgrounds = WalkEntries(assets, settings.at("BackgroundsDir"));
-    images.insert(images.end(), backgrounds.entries.begin(), backgrounds.entries.end());
-    LoadTextureEntries(store.textures, images);
-    clock.Mark("images");
-    LoadSounds(store.audio, assets, settings.at("SoundsDir"));
-    clock.Mark("sounds");
-    LoadMusic(store.audio, assets, settings.at("MusicDir"));
-    clock.Mark("tracks");
-    LoadFonts(store.fonts, assets, settings.at("FontsDir"));
-    clock.Mark("fonts");
-    LoadTexts(store.texts, assets, settings.at("TextDir"));
-    clock.Mark("texts");
-    LoadScenes(store.scenes, assets, settings.at("ScenesDir"), store.texts);
-    clock.Mark("scenes");
+    store.LoadAll(assets, settings, AssetStore::Audio::kLoad, nullptr,
+                  [&clock](AssetKind kind) { clock.Mark(GamePhase(kind)); });
 
     // The constructor's start step, carried out as Application carries it.
     Session session(ScenesOf(store), TextureSizesOf(store));
@@ -181,27 +201,11 @@ private:
     clock.Report();
 }
 
-// The floor, as vaelmoor-bench-startup's: an empty window, the serial loaders, one display. Each
-// texture's loadFromFile is split in its two halves, the image decode and the texture made from
-// it, which is what loadFromFile does inside.
-[[noreturn]] void RunFloor(const fs::path& root, PhaseClock& clock) {
-    sf::RenderWindow window(sf::VideoMode(1280, 720, 32), "Vaelmoor", sf::Style::Close,
-                            sf::ContextSettings());
-    clock.Mark("window");
-    const std::vector<PackFile> files = ListPack(root / "Assets");
-    clock.Mark("list");
-    FloorStore store;
-    std::size_t next = 0;
-    auto run = [&](FileKind kind) {
-        const std::size_t begin = next;
-        while (next < files.size() && files[next].kind == kind) {
-            ++next;
-        }
-        return std::vector<PackFile>(files.begin() + static_cast<long>(begin),
-                                     files.begin() + static_cast<long>(next));
-    };
+// The floor's images: each texture's loadFromFile split in its two halves, the image decode and
+// the texture made from it, which is what loadFromFile does inside.
+void LoadImagesInHalves(const std::vector<PackFile>& files, FloorStore& store, PhaseClock& clock) {
     double decodeMs = 0, decodeCpu = 0, uploadMs = 0, uploadCpu = 0;
-    for (const PackFile& file : run(FileKind::Texture)) {
+    for (const PackFile& file : files) {
         const double w0 = Ms(CLOCK_MONOTONIC), c0 = Ms(CLOCK_THREAD_CPUTIME_ID);
         sf::Image image;
         const bool decoded = image.loadFromFile(file.path);
@@ -215,18 +219,42 @@ private:
         uploadMs += Ms(CLOCK_MONOTONIC) - w1;
         uploadCpu += Ms(CLOCK_THREAD_CPUTIME_ID) - c1;
     }
-    clock.Mark("images");
+    clock.Mark(GamePhase(AssetKind::kImage));
     clock.Add("images: decode (part of images)", decodeMs, decodeCpu);
     clock.Add("images: textures (part of images)", uploadMs, uploadCpu);
     clock.Mark("-");  // restarts the counts after the parts
-    LoadSerially(run(FileKind::Sound), store);
-    clock.Mark("sounds");
-    LoadSerially(run(FileKind::Music), store);
-    clock.Mark("tracks");
-    LoadSerially(run(FileKind::Font), store);
-    clock.Mark("fonts");
-    LoadSerially(run(FileKind::Text), store);
-    clock.Mark("texts and scenes (read only)");
+}
+
+// The floor, as vaelmoor-bench-startup's: an empty window, the serial loaders, one display.
+[[noreturn]] void RunFloor(const fs::path& root, PhaseClock& clock) {
+    sf::RenderWindow window(sf::VideoMode(1280, 720, 32), "Vaelmoor", sf::Style::Close,
+                            sf::ContextSettings());
+    clock.Mark("window");
+    const std::vector<PackFile> files = ListPack(root / "Assets");
+    clock.Mark("list");
+    FloorStore store;
+    std::size_t next = 0;
+    auto run = [&](AssetKind kind) {
+        const std::size_t begin = next;
+        while (next < files.size() && files[next].kind == kind) {
+            ++next;
+        }
+        return std::vector<PackFile>(files.begin() + static_cast<long>(begin),
+                                     files.begin() + static_cast<long>(next));
+    };
+    for (std::size_t k = 0; k < kKindCount; ++k) {
+        const AssetKind kind = kKinds[k];
+        if (kind == AssetKind::kImage) {
+            LoadImagesInHalves(run(kind), store, clock);
+            continue;
+        }
+        LoadSerially(run(kind), store);
+        // Kinds the floor reads alike are one phase.
+        const std::string phase = FloorPhase(kind);
+        if (k + 1 == kKindCount || FloorPhase(kKinds[k + 1]) != phase) {
+            clock.Mark(phase.c_str());
+        }
+    }
     window.clear(sf::Color::Black);
     window.display();
     clock.Mark("first frame: draw and present");

@@ -1,13 +1,11 @@
 #include "content/Settings.hpp"
 
+#include "assets/AssetKinds.hpp"
+
 Settings DefaultSettings() {
     Settings settings;
-    settings["ScenesDir"] = "Scenes/";
-    settings["SpritesDir"] = "Sprites/";
-    settings["BackgroundsDir"] = "Backgrounds/";
-    settings["FontsDir"] = "Fonts/";
-    settings["TextDir"] = "Text/";
-    settings["SoundsDir"] = "Sounds/";
-    settings["MusicDir"] = "Music/";
+    for (const KindFolder& folder : kKindFolders) {
+        settings[folder.settingsKey] = folder.defaultFolder;
+    }
     return settings;
 }

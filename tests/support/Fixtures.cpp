@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/AssetKinds.hpp"
+
 namespace fs = std::filesystem;
 
 namespace testing_support {
@@ -44,9 +46,8 @@ fs::path BundledFont() {
 }
 
 void MakeKindFolders(const fs::path& assetRoot) {
-    for (const char* kind :
-         {"Sprites", "Backgrounds", "Sounds", "Music", "Fonts", "Text", "Scenes"}) {
-        fs::create_directories(assetRoot / kind);
+    for (const KindFolder& folder : kKindFolders) {
+        fs::create_directories(assetRoot / folder.defaultFolder);
     }
 }
 

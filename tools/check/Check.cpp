@@ -78,28 +78,29 @@ CheckResult CheckAssetTree(const fs::path& root, const CheckOptions& options) {
     CheckedTree tree(root, options);
     const Settings settings = DefaultSettings();
     for (const KindFolder& folder : kKindFolders) {
-        tree.walks[folder.settingsKey] = WalkKind(tree, settings.at(folder.settingsKey));
+        std::vector<Entry>& walked = tree.walks[IndexOf(folder.kind)];
+        for (Entry& entry : WalkKind(tree, settings.at(folder.settingsKey))) {
+            walked.push_back(std::move(entry));
+        }
     }
-    for (const KindFolder& folder : kKindFolders) {
-        const std::vector<Entry>& entries = tree.walks[folder.settingsKey];
-        switch (folder.kind) {
+    for (const AssetKind kind : kKinds) {
+        const std::vector<Entry>& entries = tree.walks[IndexOf(kind)];
+        const auto audio = [kind](const std::string& path) { return DecodeAudio(path, kind); };
+        switch (kind) {
             case AssetKind::kImage:
-                DecodeKind(tree, entries, tree.textures, "image", DecodeImage);
+                DecodeKind(tree, entries, tree.textures, kind, DecodeImage);
                 break;
             case AssetKind::kSound:
-            case AssetKind::kMusic: {
-                const AssetKind kind = folder.kind;
-                const bool music = kind == AssetKind::kMusic;
-                DecodeKind(tree, entries, music ? tree.music : tree.sounds,
-                           music ? "music" : "sound",
-                           [kind](const std::string& path) { return DecodeAudio(path, kind); });
+                DecodeKind(tree, entries, tree.sounds, kind, audio);
                 break;
-            }
+            case AssetKind::kMusic:
+                DecodeKind(tree, entries, tree.music, kind, audio);
+                break;
             case AssetKind::kFont:
-                DecodeKind(tree, entries, tree.fonts, "font", DecodeFont);
+                DecodeKind(tree, entries, tree.fonts, kind, DecodeFont);
                 break;
             case AssetKind::kText:
-                DecodeKind(tree, entries, tree.texts, "text", OpenText);
+                DecodeKind(tree, entries, tree.texts, kind, OpenText);
                 CheckTextFiles(tree, entries);
                 break;
             case AssetKind::kScene:

@@ -66,7 +66,9 @@ Decoded OpenText(const std::string& path) {
 }
 
 void DecodeKind(CheckedTree& tree, const std::vector<Entry>& entries, KnownMap& known,
-                const std::string& kind, const Decoder& decode) {
+                AssetKind assetKind, const Decoder& decode) {
+    const KindRules rules = RulesOf(assetKind);
+    const std::string kind = rules.checkedAs;
     std::map<AssetId, std::vector<Known>> byId;
     for (const Entry& entry : entries) {
         const Decoded decoded = DecodeCached(tree.options.cache, entry.path, decode);
@@ -75,14 +77,15 @@ void DecodeKind(CheckedTree& tree, const std::vector<Entry>& entries, KnownMap& 
             const std::string what = decoded.refused ? "is refused before decoding"
                                                      : "does not decode as " + article + kind;
             tree.Add(entry.path, {}, Severity::kWarning, "bad-" + kind,
-                     kind == "text"
+                     assetKind == AssetKind::kText
                          ? "cannot be read: the text boxes that use it show nothing"
                          : what + (decoded.reason.empty() ? "" : " (" + decoded.reason + ")") +
                                ": the game shows or plays nothing for " + Quote(entry.id));
         }
         byId[entry.id].push_back({entry.path, decoded.ok, decoded.size});
     }
-    const bool keepsLastGood = kind == "image" || kind == "text";
+    const bool keepsLastGood =
+        rules.failed == FailedEntry::kKeepsEarlier || rules.failed == FailedEntry::kAddsNothing;
     for (auto& [id, files] : byId) {
         std::size_t winner = files.size() - 1;
         if (keepsLastGood) {
@@ -104,7 +107,7 @@ void DecodeKind(CheckedTree& tree, const std::vector<Entry>& entries, KnownMap& 
                              "; rename one of them");
             }
         }
-        if (kind != "text" || files[winner].decodes) {
+        if (rules.failed != FailedEntry::kAddsNothing || files[winner].decodes) {
             known[id] = files[winner];
         }
     }

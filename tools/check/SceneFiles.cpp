@@ -145,15 +145,16 @@ std::unique_ptr<Scene> ReadRepaired(CheckedTree& tree, const AssetId& id,
 }  // namespace
 
 void ReadSceneFiles(CheckedTree& tree) {
-    // The game's own text loader gives the texts that "mdFile" copies.
-    try {
-        LoadTexts(tree.gameTexts, tree.root, DefaultSettings().at("TextDir"));
-    } catch (const fs::filesystem_error&) {
-        // already reported by the walk
+    // The game's own text loader gives the texts that "mdFile" copies, from the files walked (a
+    // walk that failed is reported, and loads as far as it got, as in the game).
+    std::vector<AssetEntry> texts;
+    for (const Entry& entry : tree.walks[IndexOf(AssetKind::kText)]) {
+        texts.push_back({entry.id, entry.path});
     }
+    LoadTextEntries(tree.gameTexts, texts);
     std::map<AssetId, std::vector<std::string>> pathsById;
     std::map<AssetId, bool> repairable;
-    for (const Entry& entry : tree.walks["ScenesDir"]) {
+    for (const Entry& entry : tree.walks[IndexOf(AssetKind::kScene)]) {
         SceneRecord& record = tree.records[entry.id];
         Scene& scene = tree.result.scenes[entry.id];
         SceneFile file{entry.path, "", nullptr, {}, nullptr};

@@ -6,6 +6,7 @@
 // (Paths.cpp).
 
 #include <SFML/System/Vector2.hpp>
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -93,7 +94,8 @@ struct CheckedTree {
     std::filesystem::path root;
     const CheckOptions& options;
     CheckResult result;
-    std::map<std::string, std::vector<Entry>> walks;  // files only, by settings key
+    // Files only, by kind: its folders one after the other, each in walk order.
+    std::array<std::vector<Entry>, kKindCount> walks;
     KnownMap textures, sounds, music, fonts, texts;
     std::unordered_map<AssetId, std::string> gameTexts;  // as the game loads them, for "mdFile"
     std::map<AssetId, SceneRecord> records;              // every id with a scene file
@@ -115,11 +117,11 @@ Decoded DecodeImage(const std::string& path);
 Decoded DecodeAudio(const std::string& path, AssetKind kind);
 Decoded DecodeFont(const std::string& path);
 Decoded OpenText(const std::string& path);
-// Decodes every entry, reports those that fail, then settles which file each id ends up with
-// (into known) and reports the ones that lose. Images keep the last file that decodes (a failed
-// load leaves an earlier texture), texts the last that opens; the rest the last file.
+// Decodes every entry of kind, reports those that fail (as RulesOf(kind).checkedAs), then
+// settles which file each id ends up with (into known) and reports the ones that lose: the last
+// file that decodes where a failed load leaves the earlier asset (images, texts), else the last.
 void DecodeKind(CheckedTree& tree, const std::vector<Entry>& entries, KnownMap& known,
-                const std::string& kind, const Decoder& decode);
+                AssetKind kind, const Decoder& decode);
 
 // SceneFiles.cpp: every scene file read with the game's reader into result.scenes and records,
 // with every fault of a file that does not read.

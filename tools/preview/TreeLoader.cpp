@@ -23,8 +23,8 @@ FileStamp StampOfEntry(const std::string& path) {
     return stamp;
 }
 
-std::vector<AssetEntry> EntriesOf(const std::vector<AssetEntry>& entries,
-                                  const std::set<AssetId>& ids) {
+std::vector<AssetEntry> EntriesWithIds(const std::vector<AssetEntry>& entries,
+                                       const std::set<AssetId>& ids) {
     std::vector<AssetEntry> chosen;
     for (const AssetEntry& entry : entries) {
         if (ids.count(entry.id)) {
@@ -56,14 +56,14 @@ TreeUpdate TreeLoader::Update(AssetStore& store, bool everything,
                               const std::set<std::string>& touched, const AssetId& playingTrack,
                               const std::function<void()>& stopPlaying) {
     TreeUpdate update;
-    std::map<std::string, std::set<AssetId>> affected;  // by kind
-    std::set<AssetId> changedMusic;                     // whatever everything says
+    std::array<std::set<AssetId>, kKindCount> affected;  // to load again, by kind
+    std::array<std::set<AssetId>, kKindCount> changed;   // whatever everything says, by kind
     std::set<std::string> changedFiles;
-    for (const KindFolder& kind : kKindFolders) {
-        const char* const key = kind.settingsKey;
+    for (std::size_t row = 0; row < kKindFolderCount; ++row) {
+        const std::size_t kind = IndexOf(kKindFolders[row].kind);
         Kind fresh;
         fresh.walked = true;
-        const std::string folder = settings_.at(key);
+        const std::string folder = settings_.at(kKindFolders[row].settingsKey);
         const WalkedFolder walked = WalkEntries(root_, folder);
         for (const AssetEntry& entry : walked.entries) {
             fresh.entries.push_back(entry);
@@ -78,93 +78,70 @@ TreeUpdate TreeLoader::Update(AssetStore& store, bool everything,
                 problems_[where] = error.what();
             }
         }
-        Kind& old = kinds_[key];
-        std::set<AssetId>& ids = affected[key];
-        std::set<AssetId> changed;
+        Kind& old = folders_[row];
+        std::set<AssetId>& ids = affected[kind];
         for (const AssetEntry& entry : fresh.entries) {
             const auto before = old.stamps.find(entry.path);
             if (!old.walked || before == old.stamps.end() ||
                 before->second != fresh.stamps[entry.path] || touched.count(entry.path)) {
-                changed.insert(entry.id);
+                changed[kind].insert(entry.id);
             }
-            if (everything || changed.count(entry.id)) {
+            if (everything || changed[kind].count(entry.id)) {
                 ids.insert(entry.id);
                 changedFiles.insert(entry.path);
             }
         }
         for (const AssetEntry& entry : old.entries) {
             if (!fresh.stamps.count(entry.path)) {
-                changed.insert(entry.id);
+                changed[kind].insert(entry.id);
                 ids.insert(entry.id);
                 changedFiles.insert(entry.path);
             }
         }
-        if (kind.kind == AssetKind::kMusic) {
-            changedMusic = changed;
-        }
         old = std::move(fresh);
     }
 
-    // Sprites and backgrounds share one map, in that order.
-    std::set<AssetId> textures = affected["SpritesDir"];
-    textures.insert(affected["BackgroundsDir"].begin(), affected["BackgroundsDir"].end());
-    if (!textures.empty()) {
-        for (const AssetId& id : textures) {
-            store.textures[id] = sf::Texture();  // as new: a failed load leaves it empty
-        }
-        std::vector<AssetEntry> entries = EntriesOf(kinds_["SpritesDir"].entries, textures);
-        const std::vector<AssetEntry> backgrounds =
-            EntriesOf(kinds_["BackgroundsDir"].entries, textures);
-        entries.insert(entries.end(), backgrounds.begin(), backgrounds.end());
-        LoadTextureEntries(store.textures, entries);
-        update.textures = textures;
-    }
-    // Buffers move when their vector grows, leaving their sounds without: all of them again.
-    if (!affected["SoundsDir"].empty()) {
-        store.audio.sounds.clear();
-        store.audio.soundBuffers.clear();
-        LoadSoundEntries(store.audio, kinds_["SoundsDir"].entries);
-        update.sounds = true;
-    }
-    if (!playingTrack.empty() && !changedMusic.count(playingTrack)) {
-        affected["MusicDir"].erase(playingTrack);
-    }
-    if (const std::set<AssetId>& ids = affected["MusicDir"]; !ids.empty()) {
-        if (ids.count(playingTrack) && stopPlaying) {
-            stopPlaying();
-        }
-        for (const AssetId& id : ids) {
-            store.audio.music.erase(id);
-        }
-        LoadMusicEntries(store.audio, EntriesOf(kinds_["MusicDir"].entries, ids));
-        update.music = ids;
-    }
-    if (const std::set<AssetId>& ids = affected["FontsDir"]; !ids.empty()) {
-        for (const AssetId& id : ids) {
-            store.fonts[id] = sf::Font();
-        }
-        LoadFontEntries(store.fonts, EntriesOf(kinds_["FontsDir"].entries, ids));
-        update.fonts = ids;
-    }
-    if (const std::set<AssetId>& ids = affected["TextDir"]; !ids.empty()) {
-        for (const AssetId& id : ids) {
-            store.texts.erase(id);
-        }
-        LoadTextEntries(store.texts, EntriesOf(kinds_["TextDir"].entries, ids));
-        update.texts = ids;
-    }
-    // Scenes copy their texts while they are read.
-    std::set<AssetId> scenes = affected["ScenesDir"];
-    if (!update.texts.empty()) {
-        for (const auto& [id, scene] : store.scenes) {
-            for (const SceneTextBox& box : scene.textboxes) {
-                if (update.texts.count(box.textId)) {
-                    scenes.insert(id);
-                }
+    // In loading order: what a kind reads from an earlier one is up to date.
+    for (const AssetKind kind : kKinds) {
+        std::set<AssetId>& ids = affected[IndexOf(kind)];
+        if (RulesOf(kind).stopsPlaying && !playingTrack.empty()) {
+            if (!changed[IndexOf(kind)].count(playingTrack)) {
+                ids.erase(playingTrack);  // opening it again would start it over
+            } else if (ids.count(playingTrack) && stopPlaying) {
+                stopPlaying();
             }
         }
+        switch (kind) {
+            case AssetKind::kImage:
+                update.textures = Reload(store, kind, ids);
+                break;
+            case AssetKind::kSound:
+                update.sounds = !Reload(store, kind, ids).empty();
+                break;
+            case AssetKind::kMusic:
+                update.music = Reload(store, kind, ids);
+                break;
+            case AssetKind::kFont:
+                update.fonts = Reload(store, kind, ids);
+                break;
+            case AssetKind::kText:
+                update.texts = Reload(store, kind, ids);
+                break;
+            case AssetKind::kScene:
+                // Scenes copy their texts while they are read.
+                if (!update.texts.empty()) {
+                    for (const auto& [id, scene] : store.scenes) {
+                        for (const SceneTextBox& box : scene.textboxes) {
+                            if (update.texts.count(box.textId)) {
+                                ids.insert(id);
+                            }
+                        }
+                    }
+                }
+                ReadScenes(store, ids, update);
+                break;
+        }
     }
-    ReadScenes(store, scenes, update);
 
     // Problems of files that are gone go with them.
     for (auto problem = problems_.begin(); problem != problems_.end();) {
@@ -179,10 +156,50 @@ TreeUpdate TreeLoader::Update(AssetStore& store, bool everything,
     return update;
 }
 
+bool TreeUpdate::Reloaded(AssetKind kind, const AssetId& id) const {
+    switch (kind) {
+        case AssetKind::kImage:
+            return textures.count(id) > 0;
+        case AssetKind::kSound:
+            return sounds;
+        case AssetKind::kMusic:
+            return music.count(id) > 0;
+        case AssetKind::kFont:
+            return fonts.count(id) > 0;
+        case AssetKind::kText:
+            return texts.count(id) > 0;
+        case AssetKind::kScene:
+            return scenes.count(id) > 0;
+    }
+    return false;
+}
+
+std::vector<AssetEntry> TreeLoader::EntriesOf(AssetKind kind) const {
+    std::vector<AssetEntry> entries;
+    const KindRows rows = RowsOf(kind);
+    for (std::size_t row = rows.first; row < rows.end; ++row) {
+        entries.insert(entries.end(), folders_[row].entries.begin(), folders_[row].entries.end());
+    }
+    return entries;
+}
+
+std::set<AssetId> TreeLoader::Reload(AssetStore& store, AssetKind kind,
+                                     const std::set<AssetId>& ids) const {
+    if (ids.empty()) {
+        return ids;
+    }
+    std::vector<AssetEntry> entries = EntriesOf(kind);
+    if (!RulesOf(kind).reloadsWhole) {
+        entries = EntriesWithIds(entries, ids);
+    }
+    store.Forget(kind, ids);
+    store.LoadEntries(kind, entries);
+    return ids;
+}
+
 bool TreeLoader::HasScene(const AssetId& id) const {
-    const auto scenes = kinds_.find("ScenesDir");
-    return scenes != kinds_.end() &&
-           std::any_of(scenes->second.entries.begin(), scenes->second.entries.end(),
+    const std::vector<AssetEntry> scenes = EntriesOf(AssetKind::kScene);
+    return std::any_of(scenes.begin(), scenes.end(),
                        [&id](const AssetEntry& entry) { return entry.id == id; });
 }
 
@@ -190,7 +207,7 @@ void TreeLoader::ReadScenes(AssetStore& store, const std::set<AssetId>& ids, Tre
     // Each id's files in walk order, in one pass over the folder: a pass per id would make a
     // first load cost the square of the scenes.
     std::map<AssetId, std::vector<AssetEntry>> filesOf;
-    for (const AssetEntry& entry : kinds_["ScenesDir"].entries) {
+    for (const AssetEntry& entry : EntriesOf(AssetKind::kScene)) {
         if (ids.count(entry.id)) {
             filesOf[entry.id].push_back(entry);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/AssetKinds.hpp"
 #include "assets/AssetStore.hpp"
 #include "content/AssetWalk.hpp"
 #include "content/Files.hpp"
@@ -23,6 +25,8 @@ struct TreeUpdate {
     std::map<std::string, std::string> problems;
 
     bool Changed() const { return !files.empty(); }
+    // Whether id of kind was loaded again (any sound, when the sounds were).
+    bool Reloaded(AssetKind kind, const AssetId& id) const;
 };
 
 // Loads an asset tree into a store, and afterwards only what changed, with the game's walk,
@@ -58,10 +62,14 @@ private:
         bool walked = false;
     };
 
+    // The entries of kind's folders, one folder after the other, as last walked.
+    std::vector<AssetEntry> EntriesOf(AssetKind kind) const;
+    // Loads ids of kind again from their files; returns them.
+    std::set<AssetId> Reload(AssetStore& store, AssetKind kind, const std::set<AssetId>& ids) const;
     void ReadScenes(AssetStore& store, const std::set<AssetId>& ids, TreeUpdate& update);
 
     std::filesystem::path root_;  // canonical: the paths the watcher names
     Settings settings_;
-    std::map<std::string, Kind> kinds_;  // by settings key
+    std::array<Kind, kKindFolderCount> folders_;  // by row of kKindFolders
     std::map<std::string, std::string> problems_;
 };

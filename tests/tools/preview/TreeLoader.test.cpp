@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "assets/AssetKinds.hpp"
 #include "assets/AssetStore.hpp"
 #include "tests/support/Fixtures.hpp"
 
@@ -92,6 +93,27 @@ TEST_F(TreeLoaderTest, LoadsEverythingFirstThenOnlyWhatChanged) {
 }
 
 // An editor that saves with a byte-order mark: the preview drops it as the game does.
+// Every folder of the table of kinds, whatever its kind: a file saved there is loaded again, and
+// the update names it. A folder or kind added to the table is covered as it is added.
+TEST_F(TreeLoaderTest, AFileSavedInAnyKindFolderIsLoadedAgain) {
+    for (const KindFolder& folder : kKindFolders) {
+        SCOPED_TRACE(folder.settingsKey);
+        // What it holds does not matter here, only that it is read again: a scene for the scenes,
+        // a file that fails to load for the rest.
+        const fs::path file = root / folder.defaultFolder / "probe.json";
+        const AssetId id = MakeAssetId(file, root);
+        WriteFile(file, SceneJson(""));
+        EXPECT_TRUE(loader.Update(store, false).Reloaded(folder.kind, id)) << "added";
+        WriteFile(file, SceneJson("Backgrounds/sky"));
+        const TreeUpdate update = loader.Update(store, false);
+        EXPECT_EQ(update.files,
+                  std::vector<std::string>{PathString(file.lexically_relative(root))});
+        EXPECT_TRUE(update.Reloaded(folder.kind, id)) << "saved";
+        fs::remove(file);
+        EXPECT_TRUE(loader.Update(store, false).Reloaded(folder.kind, id)) << "removed";
+    }
+}
+
 TEST_F(TreeLoaderTest, ATextSavedWithAByteOrderMarkShowsWithoutIt) {
     WriteFile(root / "Text/intro.md", "\xEF\xBB\xBFOnce");
     WriteFile(root / "Scenes/other.json", "\xEF\xBB\xBF" + SceneJson("Backgrounds/sky", kPanel));
