@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetKinds.hpp"
+#include "content/AssetKinds.hpp"
 
 struct PackFile {
     AssetKind kind;

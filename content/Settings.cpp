@@ -1,6 +1,6 @@
 #include "content/Settings.hpp"
 
-#include "assets/AssetKinds.hpp"
+#include "content/AssetKinds.hpp"
 
 Settings DefaultSettings() {
     Settings settings;

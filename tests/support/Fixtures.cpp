@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetKinds.hpp"
+#include "content/AssetKinds.hpp"
 
 namespace fs = std::filesystem;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetKinds.hpp"
 #include "assets/AssetStore.hpp"
+#include "content/AssetKinds.hpp"
 #include "content/AssetWalk.hpp"
 #include "content/Files.hpp"
 #include "content/Settings.hpp"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "assets/AssetKinds.hpp"
 #include "assets/AssetStore.hpp"
+#include "content/AssetKinds.hpp"
 #include "tests/support/Fixtures.hpp"
 
 namespace fs = std::filesystem;
