@@ -83,3 +83,8 @@ ensure_web_tools() {
     ensure_packages "${packages[@]}" &&
         npm ci --prefix "$project_dir/web/tests" --no-audit --no-fund --loglevel=error >&2
 }
+
+# Whether this system has emscripten or a package of it (Debian 12 on, for amd64 and arm64).
+web_tools_installable() {
+    command -v emcmake >/dev/null || apt-cache show emscripten >/dev/null 2>&1
+}
