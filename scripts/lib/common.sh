@@ -28,6 +28,10 @@ fuzz_packages=(clang libclang-rt-14-dev)
 # shellcheck disable=SC2034 # for the scripts that source this file
 lint_packages=(shellcheck)
 
+# The browser shell (web/): Debian's emscripten builds it, Debian's Chromium runs its tests,
+# driven by playwright-core from npm at the version web/tests/package-lock.json pins.
+web_packages=(emscripten chromium)
+
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
         "$@"
@@ -77,4 +81,19 @@ build_project() {
 use_null_audio() {
     export ALSOFT_CONF="$project_dir/config/openal-null.conf"
     export ALSOFT_DRIVERS=null
+}
+
+# Installs what the web build and its tests need: web_packages, npm where no npm is on the PATH
+# (Debian's comes apart from its nodejs; a Node.js from elsewhere brings its own, which Debian's
+# would conflict with), and the test driver from the lock file into web/tests/node_modules.
+ensure_web_tools() {
+    local packages=("${web_packages[@]}")
+    command -v npm >/dev/null || packages+=(npm)
+    ensure_packages "${packages[@]}" &&
+        npm ci --prefix "$project_dir/web/tests" --no-audit --no-fund --loglevel=error >&2
+}
+
+# Whether this system has emscripten or a package of it (Debian 12 on, for amd64 and arm64).
+web_tools_installable() {
+    command -v emcmake >/dev/null || apt-cache show emscripten >/dev/null 2>&1
 }

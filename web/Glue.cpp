@@ -1,0 +1,139 @@
+// The C functions the page calls: the content handed in, the player's input handed on to the
+// session, and what the session answers handed back as JSON text, valid until the next call.
+// Every rule is the core's; an exception becomes the line the game prints for it.
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "play/DrawList.hpp"
+#include "play/Input.hpp"
+#include "play/Session.hpp"
+#include "web/FrameJson.hpp"
+#include "web/WebContent.hpp"
+
+namespace {
+
+struct Game {
+    WebContent content;
+    std::optional<Session> session;
+    DrawList frame;
+    FrameJson frameJson;
+    std::uint64_t drawn = 0;  // the session's version last drawn
+    bool over = false;        // closed or stopped by an error: input does nothing more
+};
+
+std::unique_ptr<Game> game;
+std::string answer;
+
+const char* Answer(const nlohmann::json& value) {
+    answer = value.dump();
+    return answer.c_str();
+}
+
+// As the game's main() reports what stopped it.
+nlohmann::json ErrorOf(const std::exception& error) {
+    game->over = true;
+    return {{"error", std::string("vaelmoor: error: ") + error.what()}};
+}
+
+// What the game's shell does with a step, in its order: the music, the window closing, the scene
+// prepared; each named to the page, which carries out the music and the closing.
+nlohmann::json StepOf(const PlayStep& step, nlohmann::json trace = nlohmann::json::array()) {
+    if (step.initialize) {
+        trace.push_back("Application::Initialize()");
+    }
+    if (step.close) {
+        trace.push_back("Application::~Application()");
+        game->over = true;
+    }
+    return {{"stop", step.stop}, {"start", step.start}, {"close", step.close}, {"trace", trace}};
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void vm_reset() {
+    game = std::make_unique<Game>();
+}
+
+// The next entry of a kind folder's walk; its place, or -1 with the error line in vm_answer.
+EMSCRIPTEN_KEEPALIVE int vm_add(const char* settingsKey, const char* path, int folder) {
+    try {
+        return static_cast<int>(game->content.Add(settingsKey, path, folder != 0));
+    } catch (const std::exception& error) {
+        Answer(ErrorOf(error));
+        return -1;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vm_answer() {
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vm_id(int entry) {
+    return game->content.IdOf(static_cast<std::size_t>(entry)).c_str();
+}
+
+// The AssetKind of an entry, as a number in the table's order of kinds.
+EMSCRIPTEN_KEEPALIVE int vm_kind(int entry) {
+    return static_cast<int>(game->content.KindOf(static_cast<std::size_t>(entry)));
+}
+
+EMSCRIPTEN_KEEPALIVE void vm_put_bytes(int entry, const std::uint8_t* data, std::size_t size) {
+    game->content.PutBytes(static_cast<std::size_t>(entry), data, size);
+}
+
+EMSCRIPTEN_KEEPALIVE void vm_put_image(int entry, unsigned width, unsigned height) {
+    game->content.PutImageSize(static_cast<std::size_t>(entry), width, height);
+}
+
+// Reads the texts and scenes and starts play on the main menu, tracing as the game does from its
+// construction to its first pass.
+EMSCRIPTEN_KEEPALIVE const char* vm_start() {
+    try {
+        nlohmann::json trace = {"Application::Application()"};
+        game->content.Load();
+        game->session.emplace(game->content.Scenes(), game->content.TextureSizes());
+        nlohmann::json step = StepOf(game->session->Start(), trace);
+        step["trace"].push_back("Application::Initialize()");
+        step["trace"].push_back("Application::Run()");
+        return Answer(step);
+    } catch (const std::exception& error) {
+        return Answer(ErrorOf(error));
+    }
+}
+
+// kind: 0 pointer moved, 1 pointer released, 2 Escape, 3 close (Input::Kind's order).
+EMSCRIPTEN_KEEPALIVE const char* vm_input(int kind, float x, float y) {
+    if (game->over || !game->session) {
+        return Answer(nullptr);
+    }
+    try {
+        return Answer(StepOf(game->session->Handle({static_cast<Input::Kind>(kind), {x, y}})));
+    } catch (const std::exception& error) {
+        return Answer(ErrorOf(error));
+    }
+}
+
+// The frame to draw (FrameJson), or null when the last one drawn still shows.
+EMSCRIPTEN_KEEPALIVE const char* vm_frame() {
+    if (game->over || !game->session || game->session->version() == game->drawn) {
+        return Answer(nullptr);
+    }
+    try {
+        game->session->Compose(game->frame);
+        game->drawn = game->session->version();
+        answer = game->frameJson.Write(game->frame, game->content.glyphs());
+        return answer.c_str();
+    } catch (const std::exception& error) {
+        return Answer(ErrorOf(error));
+    }
+}
+}
