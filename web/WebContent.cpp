@@ -4,8 +4,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "assets/Files.hpp"
-#include "assets/SceneLoader.hpp"
+#include "content/Files.hpp"
+#include "content/SceneLoader.hpp"
 #include "scenes/Utf8.hpp"
 
 namespace fs = std::filesystem;

@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "assets/AssetKinds.hpp"
-#include "assets/AssetWalk.hpp"
-#include "assets/Settings.hpp"
+#include "content/AssetKinds.hpp"
+#include "content/AssetWalk.hpp"
+#include "content/Settings.hpp"
 #include "play/Navigation.hpp"
 #include "play/Session.hpp"
 #include "scenes/Scene.hpp"

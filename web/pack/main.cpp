@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetKinds.hpp"
-#include "assets/AssetWalk.hpp"
-#include "assets/Files.hpp"
-#include "assets/Settings.hpp"
+#include "content/AssetKinds.hpp"
+#include "content/AssetWalk.hpp"
+#include "content/Files.hpp"
+#include "content/Settings.hpp"
 
 namespace fs = std::filesystem;
 
