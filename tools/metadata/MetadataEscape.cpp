@@ -21,12 +21,10 @@ std::string Replaced(const std::string& value, char from, const std::string& to)
 
 std::optional<MetadataFormat> MetadataFormatNamed(const std::string& name) {
     static const std::pair<const char*, MetadataFormat> kNames[] = {
-        {"shell", MetadataFormat::kShell},
-        {"xml", MetadataFormat::kXml},
-        {"desktop", MetadataFormat::kDesktop},
-        {"roff", MetadataFormat::kRoff},
-        {"rc", MetadataFormat::kRc},
-        {"html", MetadataFormat::kHtml}};
+        {"shell", MetadataFormat::kShell},     {"xml", MetadataFormat::kXml},
+        {"desktop", MetadataFormat::kDesktop}, {"roff", MetadataFormat::kRoff},
+        {"rc", MetadataFormat::kRc},           {"html", MetadataFormat::kHtml},
+    };
     for (const auto& [known, format] : kNames) {
         if (name == known) {
             return format;
