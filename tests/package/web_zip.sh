@@ -57,7 +57,7 @@ mv "$tree/Backgrounds/menu.png" "$tree/Backgrounds/fond de lande Ωμέγα.png"
 sed -i 's|"Sprites/button"|"Sprites/bouton été"|; s|"Backgrounds/menu"|"Backgrounds/fond de lande Ωμέγα"|' \
     "$tree/Scenes/main_menu.json" "$tree/Scenes/escape.json"
 mkdir -p "$tree/Text/notes ü"
-for i in $(seq 1100); do echo "note $i" >"$tree/Text/notes ü/note $i.txt"; done
+for i in $(seq 1100); do printf "note %d" "$i" >"$tree/Text/notes ü/note $i.txt"; done
 title="Lande \"Ωμέγα\" l'été"
 jq -n --arg title "$title" '{title: $title, version: "1.2"}' >"$tree/../game.json"
 "$project/scripts/package" --name moor-web-2 "$tree" "$out/author" >"$out/author.log" 2>&1 ||
