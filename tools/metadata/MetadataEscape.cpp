@@ -21,11 +21,10 @@ std::string Replaced(const std::string& value, char from, const std::string& to)
 
 std::optional<MetadataFormat> MetadataFormatNamed(const std::string& name) {
     static const std::pair<const char*, MetadataFormat> kNames[] = {
-        {"shell", MetadataFormat::kShell},
-        {"xml", MetadataFormat::kXml},
-        {"desktop", MetadataFormat::kDesktop},
-        {"roff", MetadataFormat::kRoff},
-        {"rc", MetadataFormat::kRc}};
+        {"shell", MetadataFormat::kShell},     {"xml", MetadataFormat::kXml},
+        {"desktop", MetadataFormat::kDesktop}, {"roff", MetadataFormat::kRoff},
+        {"rc", MetadataFormat::kRc},           {"html", MetadataFormat::kHtml},
+    };
     for (const auto& [known, format] : kNames) {
         if (name == known) {
             return format;
@@ -40,7 +39,8 @@ std::string EscapeMetadata(MetadataFormat format, const std::string& value) {
             // Inside single quotes every byte is itself but the quote, which closes, is escaped
             // and reopens.
             return "'" + Replaced(value, '\'', "'\\''") + "'";
-        case MetadataFormat::kXml: {
+        case MetadataFormat::kXml:
+        case MetadataFormat::kHtml: {
             std::string out;
             out.reserve(value.size());
             for (const char c : value) {
@@ -56,6 +56,10 @@ std::string EscapeMetadata(MetadataFormat format, const std::string& value) {
                         break;
                     case '"':
                         out += "&quot;";
+                        break;
+                    case '\'':
+                        // HTML has no &apos; before HTML 5; a number every version reads.
+                        out += format == MetadataFormat::kHtml ? "&#39;" : "'";
                         break;
                     default:
                         out += c;

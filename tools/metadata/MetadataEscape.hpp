@@ -11,9 +11,10 @@ enum class MetadataFormat {
     kRoff,     // a text line of a manual page: "\" escapes, a line opening with "." or "'" is a
                // request
     kRc,       // a string literal of a Windows resource file: "\" escapes, a quote is doubled
+    kHtml,     // a web page's text and attribute values, in double or single quotes
 };
 
-// The format of that name ("shell", "xml", "desktop", "roff", "rc"), or none.
+// The format of that name ("shell", "xml", "desktop", "roff", "rc", "html"), or none.
 std::optional<MetadataFormat> MetadataFormatNamed(const std::string& name);
 
 std::string EscapeMetadata(MetadataFormat format, const std::string& value);

@@ -2,7 +2,9 @@
 // picture with a progress bar, decodes the images, hands the content to the module, turns the
 // page's events into the session's input, draws the frames the module composes, and plays the
 // music its steps name. Every rule of play is the module's (Glue.cpp).
-import createVaelmoor from './vaelmoor.js';
+// A classic script, not a module, after vaelmoor.js (which defines createVaelmoor): a page opened
+// from the disk may run no module script.
+'use strict';
 
 const kWidth = 1280;
 const kHeight = 720;
@@ -40,23 +42,17 @@ function showLine(line, offerReplay) {
   message.hidden = false;
 }
 
-// The pack (web/pack/main.cpp), read as it arrives: onLoading gets the loading picture's bytes
-// as soon as they are in, onProgress the share received.
-async function fetchPack(url, onLoading, onProgress) {
-  const response = await fetch(url);
-  if (!response.ok) {
-    throw new Error(`${url}: ${response.status} ${response.statusText}`);
-  }
-  const reader = response.body.getReader();
+// The pack (web/pack/main.cpp), read as its parts arrive: onLoading gets the loading picture's
+// bytes as soon as they are in, onProgress the share received. add() takes the next bytes;
+// finish() gives the index and each entry's bytes.
+function packReader(url, onLoading, onProgress) {
   let buffer = new Uint8Array(1 << 20);
   let length = 0;
   let index = null;
   let dataStart = 0;
   let total = 0;
   let loadingShown = false;
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
+  const add = (value) => {
     if (length + value.length > buffer.length) {
       const grown = new Uint8Array(Math.max(buffer.length * 2, length + value.length));
       grown.set(buffer.subarray(0, length));
@@ -87,11 +83,95 @@ async function fetchPack(url, onLoading, onProgress) {
       }
       onProgress(length / total);
     }
+  };
+  const finish = () => {
+    if (index === null) throw new Error(`${url}: the pack ends before its index`);
+    const bytesOf = (entry) => buffer.subarray(dataStart + entry.offset,
+                                               dataStart + entry.offset + entry.size);
+    return { index, bytesOf };
+  };
+  return { add, finish };
+}
+
+// A page opened from the disk (file://) may not fetch, nor stream WebAssembly: there the bytes
+// of a file NAME come from script files beside it, NAME.0.js, NAME.1.js ..., each a call
+// vaelmoorBytes(NAME, part, parts, base64) (scripts/lib/web.sh writes them). A served page never
+// loads them.
+const fromDisk = window.location.protocol === 'file:';
+const scriptParts = new Map();
+window.vaelmoorBytes = (name, part, parts, base64) => {
+  scriptParts.set(`${name}/${part}`, { parts, base64 });
+};
+function loadScript(src) {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = src;
+    script.onload = () => {
+      script.remove();
+      resolve();
+    };
+    script.onerror = () => reject(new Error(`${src}: cannot be loaded`));
+    document.head.append(script);
+  });
+}
+function decodeBase64(text) {
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+// Gives onPart each part's bytes in order.
+async function scriptBytes(name, onPart) {
+  for (let part = 0, parts = 1; part < parts; part += 1) {
+    await loadScript(`${name}.${part}.js`);
+    const key = `${name}/${part}`;
+    const held = scriptParts.get(key);
+    scriptParts.delete(key);
+    if (!held) throw new Error(`${name}.${part}.js: holds no part ${part} of ${name}`);
+    parts = held.parts;
+    onPart(decodeBase64(held.base64));
   }
-  if (index === null) throw new Error(`${url}: the pack ends before its index`);
-  const bytesOf = (entry) => buffer.subarray(dataStart + entry.offset,
-                                             dataStart + entry.offset + entry.size);
-  return { index, bytesOf };
+}
+
+// The pack as it arrives: fetched, or from its script files where the page may not fetch.
+async function fetchPack(url, onLoading, onProgress) {
+  const reader = packReader(url, onLoading, onProgress);
+  let response = null;
+  if (!fromDisk) {
+    try {
+      response = await fetch(url);
+    } catch (error) {
+      console.log(`vaelmoor: ${url}: ${error.message}: reading ${url}.0.js instead`);
+    }
+  }
+  if (response === null) {
+    await scriptBytes(url, reader.add);
+    return reader.finish();
+  }
+  if (!response.ok) {
+    throw new Error(`${url}: ${response.status} ${response.statusText}`);
+  }
+  const body = response.body.getReader();
+  for (;;) {
+    const { done, value } = await body.read();
+    if (done) break;
+    reader.add(value);
+  }
+  return reader.finish();
+}
+
+// The module, its WebAssembly streamed by the browser, or compiled from its script files on a
+// page opened from the disk.
+async function loadModule() {
+  if (!fromDisk) return createVaelmoor();
+  const parts = [];
+  await scriptBytes('vaelmoor.wasm', (bytes) => parts.push(bytes));
+  const wasm = new Uint8Array(parts.reduce((sum, bytes) => sum + bytes.length, 0));
+  parts.reduce((at, bytes) => {
+    wasm.set(bytes, at);
+    return at + bytes.length;
+  }, 0);
+  return createVaelmoor({ wasmBinary: wasm });
 }
 
 let loadingPicture = null;
@@ -157,7 +237,7 @@ async function main() {
       console.log(`vaelmoor: loading picture: ${error.message}`);
     }
   }, drawLoading);
-  const module = await createVaelmoor();
+  const module = await loadModule();
   const { index, bytesOf } = await pack;
 
   const call = (name, ...args) => module.ccall(name, 'string', args.map(() => 'number'), args);
