@@ -11,9 +11,11 @@ enum class MetadataFormat {
     kRoff,     // a text line of a manual page: "\" escapes, a line opening with "." or "'" is a
                // request
     kRc,       // a string literal of a Windows resource file: "\" escapes, a quote is doubled
+    kCpp,      // the inside of a C++ string literal: "\" escapes, every byte outside printable
+               // ASCII as an octal escape
 };
 
-// The format of that name ("shell", "xml", "desktop", "roff", "rc"), or none.
+// The format of that name ("shell", "xml", "desktop", "roff", "rc", "cpp"), or none.
 std::optional<MetadataFormat> MetadataFormatNamed(const std::string& name);
 
 std::string EscapeMetadata(MetadataFormat format, const std::string& value);
