@@ -43,7 +43,6 @@
 #include "bench/Child.hpp"
 #include "bench/Floor.hpp"
 #include "content/Files.hpp"
-#include "content/SceneLoader.hpp"
 #include "play/DrawList.hpp"
 #include "play/Session.hpp"
 #include "scenes/FixedNames.hpp"

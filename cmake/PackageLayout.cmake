@@ -3,6 +3,7 @@
 # missing or a tool fails, so that no half-made package is written.
 include("${CMAKE_CURRENT_LIST_DIR}/PackageName.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/GameCopyright.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/MetadataEscape.cmake")
 
 set(name "${CPACK_PACKAGE_NAME}")
 vaelmoor_check_package_name("${name}")
@@ -129,11 +130,7 @@ endfunction()
 # plain as it is.
 function(escape_for format value out)
     if(NOT format STREQUAL "plain")
-        execute_process(COMMAND "${CPACK_VAELMOOR_METADATA}" --escape ${format} "${value}"
-                        OUTPUT_VARIABLE value RESULT_VARIABLE status)
-        if(NOT status EQUAL 0)
-            message(FATAL_ERROR "packaging: vaelmoor-metadata --escape ${format} failed (${status})")
-        endif()
+        vaelmoor_escape_metadata("${CPACK_VAELMOOR_METADATA}" ${format} "${value}" value)
     endif()
     set(${out} "${value}" PARENT_SCOPE)
 endfunction()

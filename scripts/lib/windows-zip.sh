@@ -37,9 +37,12 @@ windows_zips() {
     "$linux_build/tools/vaelmoor-make-assets" --icon "$icon_dir/$name.png" ${icon_from:+"$icon_from"} &&
         convert "$icon_dir/$name.png" -define icon:auto-resize=256,48,32,16 "$icon_dir/$name.ico" ||
         return
+    # The resource's strings escaped by the Linux build's metadata tool: the Windows build's own
+    # does not run here.
     local windows_cmake_options=(-DVAELMOOR_PACKAGE_TITLE=Vaelmoor -DVAELMOOR_WINDOWS_COPYRIGHT=
         -DVAELMOOR_PACKAGE_LICENCE= "${windows_cmake_options[@]}"
-        -DVAELMOOR_WINDOWS_VERSION="$version" -DVAELMOOR_WINDOWS_ICON="$icon_dir/$name.ico")
+        -DVAELMOOR_WINDOWS_VERSION="$version" -DVAELMOOR_WINDOWS_ICON="$icon_dir/$name.ico"
+        -DVAELMOOR_METADATA_TOOL="$(cd "$linux_build" && pwd)/tools/vaelmoor-metadata")
     windows_build OFF vaelmoor-packaged "${windows_tools[@]}" >/dev/null || return
 
     local stage

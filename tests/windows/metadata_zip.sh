@@ -20,8 +20,10 @@ fail() {
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 make_small_game "$work/game/Assets" "$font"
+# Quotes, letters beyond ASCII and a trigraph, each written otherwise in the resource or the code.
+title='Moor Light "Ωμέγα" ??!'
 cat >"$work/game/game.json" <<'JSON'
-{ "title": "Moor Light Ωμέγα", "version": "2.3.1~beta1", "maintainer": "Bea Builder <bea@example.org>",
+{ "title": "Moor Light \"Ωμέγα\" ??!", "version": "2.3.1~beta1", "maintainer": "Bea Builder <bea@example.org>",
   "licence": "CC-BY-4.0" }
 JSON
 mkdir "$work/game/Assets/Licenses"
@@ -39,7 +41,7 @@ sys.exit(0 if sys.argv[2].encode("utf-16-le") in open(sys.argv[1], "rb").read() 
 PY
 }
 unzip -p "$zip" moor-win/moor-win.exe >"$work/game.exe"
-for text in "Moor Light Ωμέγα" "2.3.1~beta1" "Bea Builder"; do
+for text in "$title" "2.3.1~beta1" "Bea Builder"; do
     resource_has "$work/game.exe" "$text" || fail "the program's resource lacks \"$text\""
 done
 mkdir "$work/unzipped"
@@ -78,7 +80,7 @@ play_to_quit() {
     wait "$pid" || fail "$exe's exit code: $?"
 }
 # The window, titled as the game; its one button (make_small_game) ends it.
-play_to_quit "$game" moor-win.exe "Moor Light Ωμέγα" 150 150
+play_to_quit "$game" moor-win.exe "$title" 150 150
 
 # A Windows build that fails once the Linux packages are made: none of them reaches OUT_DIR.
 mkdir -p "$work/broken-sfml/lib/cmake/SFML"

@@ -6,7 +6,6 @@
 
 #include "assets/Loaders.hpp"
 #include "content/Files.hpp"
-#include "content/Settings.hpp"
 #include "scenes/SceneReader.hpp"
 #include "tools/check/JsonText.hpp"
 #include "tools/check/Tree.hpp"

@@ -24,6 +24,7 @@ std::optional<MetadataFormat> MetadataFormatNamed(const std::string& name) {
         {"shell", MetadataFormat::kShell},     {"xml", MetadataFormat::kXml},
         {"desktop", MetadataFormat::kDesktop}, {"roff", MetadataFormat::kRoff},
         {"rc", MetadataFormat::kRc},           {"html", MetadataFormat::kHtml},
+        {"cpp", MetadataFormat::kCpp},
     };
     for (const auto& [known, format] : kNames) {
         if (name == known) {
@@ -78,6 +79,28 @@ std::string EscapeMetadata(MetadataFormat format, const std::string& value) {
         }
         case MetadataFormat::kRc:
             return Replaced(Replaced(value, '\\', "\\\\"), '"', "\"\"");
+        case MetadataFormat::kCpp: {
+            // Octal escapes take three digits at most, so a digit after one stays itself; bytes
+            // beyond ASCII escaped mean the same UTF-8 whatever character set the compiler reads
+            // the file in; "?" escaped never forms a trigraph with its neighbours.
+            std::string out;
+            out.reserve(value.size());
+            for (const char c : value) {
+                const auto byte = static_cast<unsigned char>(c);
+                if (c == '\\' || c == '"' || c == '?') {
+                    out += '\\';
+                    out += c;
+                } else if (byte < 0x20 || byte >= 0x7f) {
+                    const char octal[] = {'\\', static_cast<char>('0' + (byte >> 6)),
+                                          static_cast<char>('0' + ((byte >> 3) & 7)),
+                                          static_cast<char>('0' + (byte & 7))};
+                    out.append(octal, sizeof octal);
+                } else {
+                    out += c;
+                }
+            }
+            return out;
+        }
     }
     return value;
 }

@@ -12,9 +12,11 @@ enum class MetadataFormat {
                // request
     kRc,       // a string literal of a Windows resource file: "\" escapes, a quote is doubled
     kHtml,     // a web page's text and attribute values, in double or single quotes
+    kCpp,      // the inside of a C++ string literal: "\" escapes, every byte outside printable
+               // ASCII as an octal escape
 };
 
-// The format of that name ("shell", "xml", "desktop", "roff", "rc", "html"), or none.
+// The format of that name ("shell", "xml", "desktop", "roff", "rc", "html", "cpp"), or none.
 std::optional<MetadataFormat> MetadataFormatNamed(const std::string& name);
 
 std::string EscapeMetadata(MetadataFormat format, const std::string& value);

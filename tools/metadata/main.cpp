@@ -5,7 +5,8 @@
 //     of title version summary description icon id maintainer licence homepage copyright,
 //     single-quoted for bash to read back as it is.
 //   vaelmoor-metadata --escape FORMAT VALUE
-//     prints VALUE as FORMAT (xml, desktop, roff, rc, html, shell) writes it, for the packages' files.
+//     prints VALUE as FORMAT (xml, desktop, roff, rc, html, cpp, shell) writes it, for the
+//     packages' files and the packaged game's own (its title, its Windows resource).
 // Exit status: 0 done, 2 a value the packages cannot carry ("package: error: ..." says why, as
 // scripts/package, the command the author ran) or bad usage.
 #include <algorithm>

@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "assets/Loaders.hpp"
 #include "content/AssetKinds.hpp"
 #include "content/Files.hpp"
 #include "content/SceneLoader.hpp"

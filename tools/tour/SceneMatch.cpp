@@ -59,16 +59,24 @@ SceneMatcher::SceneMatcher(const fs::path& assetRoot) {
     std::unordered_map<std::string, Scene> loaded;
     for (const KindFolder& kind : kKindFolders) {
         const std::string folder = settings.at(kind.settingsKey);
-        if (kind.kind == AssetKind::kText) {
-            LoadTexts(texts, assetRoot, folder);
-        } else if (kind.kind == AssetKind::kScene) {
-            LoadScenes(loaded, assetRoot, folder, texts);
-        } else if (kind.kind == AssetKind::kImage) {
-            WalkAssetFolder(assetRoot, folder, [&](const AssetId& id, const std::string& path) {
-                if (!IsFolder(path)) {
-                    imagePaths_[id] = path;
-                }
-            });
+        switch (kind.kind) {
+            case AssetKind::kImage:
+                WalkAssetFolder(assetRoot, folder, [&](const AssetId& id, const std::string& path) {
+                    if (!IsFolder(path)) {
+                        imagePaths_[id] = path;
+                    }
+                });
+                break;
+            case AssetKind::kText:
+                LoadTexts(texts, assetRoot, folder);
+                break;
+            case AssetKind::kScene:
+                LoadScenes(loaded, assetRoot, folder, texts);
+                break;
+            case AssetKind::kSound:
+            case AssetKind::kMusic:
+            case AssetKind::kFont:
+                break;  // nothing a picture is composed of: text is left out of the comparison
         }
     }
     for (auto& entry : loaded) {

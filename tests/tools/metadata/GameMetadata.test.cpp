@@ -95,6 +95,8 @@ TEST_F(GameMetadataTest, RefusesWhatThePackagesCannotCarrySayingWhatAndWhereFrom
         {{"{\"summary\": \"Game of the moor.\"}"}, "game.json: \"summary\" ends with a full stop"},
         {{"{\"description\": \"Line one\\nline two\"}"},
          "game.json: \"description\" holds a line break or another control character (U+000A)"},
+        {{nullptr, {{"title", "Moor\nLight"}}},
+         "--title holds a line break or another control character (U+000A)"},
         {{"{\"title\": \"Moor\\u0000Light\"}"},
          "game.json: \"title\" holds a line break or another control character (U+0000)"},
         {{"{\"summary\": \"Moor\\u0085Light\"}"},
