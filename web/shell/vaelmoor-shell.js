@@ -6,6 +6,8 @@ import createVaelmoor from './vaelmoor.js';
 
 const kWidth = 1280;
 const kHeight = 720;
+// Far below what a pixel shows, enough to settle which texel a pixel's centre samples.
+const kTexelTie = 1 / 256;
 // AssetKind's order (assets/AssetKinds.hpp).
 const Kind = { image: 0, sound: 1, music: 2, font: 3, text: 4, scene: 5 };
 // Input::Kind's order (play/Input.hpp).
@@ -292,7 +294,10 @@ function drawFrame(frame, images, glyphs, heap) {
     const w = Math.abs(width);
     const h = Math.abs(height);
     context.save();
-    context.translate(x + (sx < 0 ? w * scale : 0), y + (sy < 0 ? h * scale : 0));
+    // Scaled down by a whole factor, a pixel's centre falls on the edge between two texels: the
+    // game's OpenGL takes the one after it, the canvas the one before, unless nudged.
+    const nudge = scale === 1 ? 0 : -kTexelTie;
+    context.translate(x + nudge + (sx < 0 ? w * scale : 0), y + nudge + (sy < 0 ? h * scale : 0));
     context.scale(sx, sy);
     context.drawImage(bitmap, width < 0 ? left + width : left, height < 0 ? top + height : top,
                       w, h, 0, 0, w * scale, h * scale);
