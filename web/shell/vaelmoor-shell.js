@@ -136,7 +136,10 @@ class Music {
   }
   sound() {
     if (!this.gestured) return;
-    this.element.play().catch((error) => console.log(`vaelmoor: music: ${error.message}`));
+    // A play cut short by a stop (AbortError) is the stop's doing, not the track's.
+    this.element.play().catch((error) => {
+      if (error.name !== 'AbortError') console.warn(`vaelmoor: music: ${error.message}`);
+    });
   }
   start(id) {
     if (id !== this.track) {
