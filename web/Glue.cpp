@@ -1,5 +1,6 @@
 // The C functions the page calls: the content handed in, the player's input handed on to the
-// session, and what the session answers handed back as JSON text, valid until the next call.
+// session, and what the session answers handed back as JSON text, valid until the next call:
+// {"effects": [...]} for a step (PageOutlet), with "error" when it ended in one.
 // Every rule is the core's; an exception becomes the line the game prints for it.
 #include <emscripten/emscripten.h>
 
@@ -14,7 +15,9 @@
 #include "play/DrawList.hpp"
 #include "play/Input.hpp"
 #include "play/Session.hpp"
+#include "play/StepOutlet.hpp"
 #include "web/FrameJson.hpp"
+#include "web/PageOutlet.hpp"
 #include "web/WebContent.hpp"
 
 namespace {
@@ -36,23 +39,26 @@ const char* Answer(const nlohmann::json& value) {
     return answer.c_str();
 }
 
-// As the game's main() reports what stopped it.
-nlohmann::json ErrorOf(const std::exception& error) {
+// As the game's main() reports what stopped it, after the effects carried out before it: once
+// the game stands (its session made), its destruction on the way out traces first.
+nlohmann::json ErrorOf(const std::exception& error, PageOutlet outlet = PageOutlet()) {
+    if (game->session && !game->over) {
+        outlet.Trace("Application::~Application()");
+    }
     game->over = true;
-    return {{"error", std::string("vaelmoor: error: ") + error.what()}};
+    return {{"effects", outlet.effects()},
+            {"error", std::string("vaelmoor: error: ") + error.what()}};
 }
 
-// What the game's shell does with a step, in its order: the music, the window closing, the scene
-// prepared; each named to the page, which carries out the music and the closing.
-nlohmann::json StepOf(const PlayStep& step, nlohmann::json trace = nlohmann::json::array()) {
-    if (step.initialize) {
-        trace.push_back("Application::Initialize()");
-    }
-    if (step.close) {
-        trace.push_back("Application::~Application()");
+// A step carried out as the game's shell carries it out (CarryOut), each effect written down for
+// the page; the window closing ends the game, as the game's destruction traces.
+nlohmann::json StepOf(const PlayStep& step, PageOutlet& outlet) {
+    CarryOut(step, outlet);
+    if (outlet.closed()) {
         game->over = true;
+        outlet.Trace("Application::~Application()");
     }
-    return {{"stop", step.stop}, {"start", step.start}, {"close", step.close}, {"trace", trace}};
+    return {{"effects", outlet.effects()}};
 }
 
 }  // namespace
@@ -97,16 +103,17 @@ EMSCRIPTEN_KEEPALIVE void vm_put_image(int entry, unsigned width, unsigned heigh
 // Reads the texts and scenes and starts play on the main menu, tracing as the game does from its
 // construction to its first pass.
 EMSCRIPTEN_KEEPALIVE const char* vm_start() {
+    PageOutlet outlet;
     try {
-        nlohmann::json trace = {"Application::Application()"};
+        outlet.Trace("Application::Application()");
         game->content.Load();
         game->session.emplace(game->content.Scenes(), game->content.TextureSizes());
-        nlohmann::json step = StepOf(game->session->Start(), trace);
-        step["trace"].push_back("Application::Initialize()");
-        step["trace"].push_back("Application::Run()");
-        return Answer(step);
+        StepOf(game->session->Start(), outlet);
+        outlet.Trace("Application::Initialize()");
+        outlet.Trace("Application::Run()");
+        return Answer({{"effects", outlet.effects()}});
     } catch (const std::exception& error) {
-        return Answer(ErrorOf(error));
+        return Answer(ErrorOf(error, outlet));
     }
 }
 
@@ -115,10 +122,12 @@ EMSCRIPTEN_KEEPALIVE const char* vm_input(int kind, float x, float y) {
     if (game->over || !game->session) {
         return Answer(nullptr);
     }
+    PageOutlet outlet;
     try {
-        return Answer(StepOf(game->session->Handle({static_cast<Input::Kind>(kind), {x, y}})));
+        return Answer(
+            StepOf(game->session->Handle({static_cast<Input::Kind>(kind), {x, y}}), outlet));
     } catch (const std::exception& error) {
-        return Answer(ErrorOf(error));
+        return Answer(ErrorOf(error, outlet));
     }
 }
 

@@ -21,7 +21,9 @@
 // file system, so their messages name the file as the game's do.
 class WebContent {
 public:
-    static constexpr char kRoot[] = "Assets";
+    // As the game names the tree beside it when started from its own folder (./vaelmoor), so
+    // that its messages read the same.
+    static constexpr char kRoot[] = "./Assets";
 
     WebContent();
 

@@ -8,6 +8,8 @@
 
 const kWidth = 1280;
 const kHeight = 720;
+// Far below what a pixel shows, enough to settle which texel a pixel's centre samples.
+const kTexelTie = 1 / 256;
 // AssetKind's order (assets/AssetKinds.hpp).
 const Kind = { image: 0, sound: 1, music: 2, font: 3, text: 4, scene: 5 };
 // Input::Kind's order (play/Input.hpp).
@@ -188,44 +190,82 @@ function drawLoading(progress) {
   context.fillRect(left, top, width * Math.min(progress, 1), 8);
 }
 
-// One track at a time, streamed by an <audio> element through Web Audio; the browser lets it
-// sound only from the player's first gesture, when the track due then starts from its beginning.
+// The tracks as the game's music player plays them (app/MusicPlayer): a track starts from where
+// it stands, and stopping it rewinds it. One <audio> element, re-pointed from track to track,
+// streams the one that plays (a track costs no memory for its length, and two never sound at
+// once); it is the page's #music, its data-track the id it is pointed at. The browser lets it
+// sound only from the player's first gesture: the track due then starts from its beginning.
 class Music {
   constructor(urls) {
     this.urls = urls;
-    this.element = new Audio();
-    this.playing = '';
+    this.element = document.createElement('audio');
+    this.element.id = 'music';
+    this.element.preload = 'auto';
+    document.body.append(this.element);
+    this.track = '';      // the id the element is pointed at
+    this.due = false;     // it should be sounding
     this.gestured = false;
   }
   gesture() {
     if (this.gestured) return;
     this.gestured = true;
-    const AudioContext = window.AudioContext || window.webkitAudioContext;
-    if (AudioContext) {
-      this.audio = new AudioContext();
-      this.audio.createMediaElementSource(this.element).connect(this.audio.destination);
+    if (this.due) {
+      this.element.currentTime = 0;
+      this.sound();
     }
-    if (this.playing) this.begin();
   }
-  begin() {
+  sound() {
+    if (!this.gestured) return;
+    // A play cut short by a stop (AbortError) is the stop's doing, not the track's.
+    this.element.play().catch((error) => {
+      if (error.name !== 'AbortError') console.warn(`vaelmoor: music: ${error.message}`);
+    });
+  }
+  start(id) {
+    if (id !== this.track) {
+      // An id no track has plays nothing, as the game's player plays an unopened stream.
+      this.track = id;
+      this.element.dataset.track = id;
+      const url = this.urls.get(id);
+      if (url) this.element.src = url;
+      else this.element.removeAttribute('src');
+      this.element.load();
+    }
+    this.due = this.urls.has(id);
+    if (this.due) this.sound();
+  }
+  stop(id) {
+    if (id !== this.track) return;
+    this.due = false;
+    this.element.pause();
     this.element.currentTime = 0;
-    this.element.play().catch((error) => console.log(`vaelmoor: music: ${error.message}`));
   }
-  follow(step) {
-    if (step.stop && step.stop === this.playing) {
-      this.element.pause();
-      this.playing = '';
-    }
-    if (step.start) {
-      const url = this.urls.get(step.start);
-      this.playing = url ? step.start : '';
-      if (url) {
-        this.element.src = url;
-        if (this.gestured) this.begin();
-      }
-    }
-    window.vaelmoorMusic.push({ stop: step.stop, start: step.start, gestured: this.gestured });
+  end() {
+    this.due = false;
+    this.element.pause();
   }
+}
+
+// The effects of a step (web/PageOutlet.hpp), carried out in their order; false once the game
+// has ended, by the window closing or an error.
+function carryOut(answer, music) {
+  for (const [effect, value] of answer.effects || []) {
+    if (effect === 'trace') console.log(value);
+    else if (effect === 'stop') music.stop(value);
+    else if (effect === 'start') music.start(value);
+    else if (effect === 'close') {
+      music.end();
+      setState('over');
+      showLine('The game has ended.', true);
+    }
+  }
+  if (answer.error) {
+    music.end();
+    console.error(answer.error);
+    showLine(answer.error, false);
+    setState('error');
+  }
+  return !answer.error && !(answer.effects || []).some(([effect]) => effect === 'close');
 }
 
 async function main() {
@@ -282,22 +322,7 @@ async function main() {
   let frames = 0;
   const carry = (answer) => {
     const step = JSON.parse(answer);
-    if (step === null) return;
-    if (step.error) {
-      console.error(step.error);
-      showLine(step.error, false);
-      setState('error');
-      over = true;
-      return;
-    }
-    for (const line of step.trace) console.log(line);
-    music.follow(step);
-    if (step.close) {
-      over = true;
-      music.element.pause();
-      setState('over');
-      showLine('The game has ended.', true);
-    }
+    if (step !== null && !over) over = !carryOut(step, music);
   };
   const draw = () => {
     if (over) return;
@@ -308,73 +333,115 @@ async function main() {
       carry(answer);
       return;
     }
-    for (const [glyph, width, height, address] of frame.newGlyphs) {
-      const image = document.createElement('canvas');
-      image.width = width;
-      image.height = height;
-      const pixels = new Uint8ClampedArray(module.HEAPU8.buffer, address, width * height * 4);
-      image.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
-      glyphs.set(glyph, image);
-    }
-    context.fillStyle = '#000';
-    context.fillRect(0, 0, kWidth, kHeight);
-    context.imageSmoothingEnabled = false;
-    const background = images.get(frame.background);
-    if (background) context.drawImage(background, 0, 0, kWidth, kHeight);
-    for (const [texture, left, top, width, height, x, y, scale] of frame.sprites) {
-      const bitmap = images.get(frame.textures[texture]);
-      if (!bitmap || width === 0 || height === 0) continue;
-      // A negative size mirrors: the rectangle runs back from its edge.
-      const sx = width < 0 ? -1 : 1;
-      const sy = height < 0 ? -1 : 1;
-      const w = Math.abs(width);
-      const h = Math.abs(height);
-      context.save();
-      context.translate(x + (sx < 0 ? w * scale : 0), y + (sy < 0 ? h * scale : 0));
-      context.scale(sx, sy);
-      context.drawImage(bitmap, width < 0 ? left + width : left, height < 0 ? top + height : top,
-                        w, h, 0, 0, w * scale, h * scale);
-      context.restore();
-    }
-    // SFML samples its glyph page smoothly.
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'low';
-    for (const [glyph, x, y, width, height] of frame.glyphs) {
-      context.drawImage(glyphs.get(glyph), x, y, width, height);
-    }
+    drawFrame(frame, images, glyphs, module.HEAPU8);
     frames += 1;
     document.body.dataset.frames = String(frames);
   };
-  const input = (kind, x = 0, y = 0) => {
-    if (over) return;
-    carry(module.ccall('vm_input', 'string', ['number', 'number', 'number'], [kind, x, y]));
-    draw();
+  const input = (kind, [x, y] = [0, 0]) => {
+    if (!over) carry(module.ccall('vm_input', 'string', ['number', 'number', 'number'], [kind, x, y]));
   };
-  // Window pixels as the desktop's are: whole pixels of the 1280 x 720 picture.
+  carry(call('vm_start'));
+  draw();
+  if (over) return;
+  setState('playing');
+  listen({
+    gesture: () => music.gesture(),
+    pointer: (at) => input(InputKind.moved, at),
+    release: (at) => input(InputKind.released, at),
+    escape: () => input(InputKind.escape),
+    draw,
+  });
+}
+
+// The frame the module composed (web/FrameJson.hpp), drawn as the game's renderer draws it.
+function drawFrame(frame, images, glyphs, heap) {
+  for (const [glyph, width, height, address] of frame.newGlyphs) {
+    const image = document.createElement('canvas');
+    image.width = width;
+    image.height = height;
+    const pixels = new Uint8ClampedArray(heap.buffer, address, width * height * 4);
+    image.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+    glyphs.set(glyph, image);
+  }
+  context.fillStyle = '#000';
+  context.fillRect(0, 0, kWidth, kHeight);
+  context.imageSmoothingEnabled = false;
+  const background = images.get(frame.background);
+  if (background) context.drawImage(background, 0, 0, kWidth, kHeight);
+  for (const [texture, left, top, width, height, x, y, scale] of frame.sprites) {
+    const bitmap = images.get(frame.textures[texture]);
+    if (!bitmap || width === 0 || height === 0) continue;
+    // A negative size mirrors: the rectangle runs back from its edge.
+    const sx = width < 0 ? -1 : 1;
+    const sy = height < 0 ? -1 : 1;
+    const w = Math.abs(width);
+    const h = Math.abs(height);
+    context.save();
+    // Scaled down by a whole factor, a pixel's centre falls on the edge between two texels: the
+    // game's OpenGL takes the one after it, the canvas the one before, unless nudged.
+    const nudge = scale === 1 ? 0 : -kTexelTie;
+    context.translate(x + nudge + (sx < 0 ? w * scale : 0), y + nudge + (sy < 0 ? h * scale : 0));
+    context.scale(sx, sy);
+    context.drawImage(bitmap, width < 0 ? left + width : left, height < 0 ? top + height : top,
+                      w, h, 0, 0, w * scale, h * scale);
+    context.restore();
+  }
+  // SFML samples its glyph page smoothly.
+  context.imageSmoothingEnabled = true;
+  context.imageSmoothingQuality = 'low';
+  for (const [glyph, x, y, width, height] of frame.glyphs) {
+    context.drawImage(glyphs.get(glyph), x, y, width, height);
+  }
+}
+
+// The page's events as the game's window gives them (app/GameWindow): a release and Escape as
+// they come, and once a pass (an animation frame after them) a look at where the pointer is, then
+// the frame. So a scene entered shows the hover of the pointer where it rests, as on the desktop,
+// and a release in the pass that entered it falls on a scene not drawn yet.
+function listen(game) {
+  let pointer = null;  // picture pixels; unknown until the pointer first moves over the page
+  let due = false;
+  const pass = () => {
+    due = false;
+    if (pointer) game.pointer(pointer);
+    game.draw();
+  };
+  const later = () => {
+    if (!due) requestAnimationFrame(pass);
+    due = true;
+  };
+  // Window pixels as the desktop's are: whole pixels of the 1280 x 720 picture, beyond it off
+  // the picture (the letterbox is outside the game's window).
   const at = (event) => {
     const box = canvas.getBoundingClientRect();
     return [Math.floor((event.clientX - box.left) * kWidth / box.width),
             Math.floor((event.clientY - box.top) * kHeight / box.height)];
   };
-  canvas.addEventListener('pointermove', (event) => input(InputKind.moved, ...at(event)));
-  canvas.addEventListener('pointerdown', () => music.gesture());
+  window.addEventListener('pointermove', (event) => {
+    pointer = at(event);
+    later();
+  });
+  document.documentElement.addEventListener('pointerleave', () => {
+    pointer = [-1, -1];
+    later();
+  });
+  canvas.addEventListener('pointerdown', game.gesture);
   canvas.addEventListener('pointerup', (event) => {
     if (event.button !== 0) return;
+    pointer = at(event);
     // A tap has no motion before it: it is a press and release where it lands.
-    if (event.pointerType !== 'mouse') input(InputKind.moved, ...at(event));
-    input(InputKind.released, ...at(event));
+    if (event.pointerType !== 'mouse') game.pointer(pointer);
+    game.release(pointer);
+    later();
   });
   window.addEventListener('keydown', (event) => {
-    music.gesture();
-    if (event.key === 'Escape') input(InputKind.escape);
+    game.gesture();
+    if (event.key !== 'Escape') return;
+    game.escape();
+    later();
   });
-
-  carry(call('vm_start'));
-  draw();
-  if (!over) setState('playing');
 }
 
-window.vaelmoorMusic = [];
 main().catch((error) => {
   const line = `vaelmoor: error: ${error.message}`;
   console.error(line);
