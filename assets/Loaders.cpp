@@ -18,8 +18,8 @@
 #include "assets/internal/ImageDecode.hpp"
 #include "assets/internal/OrderedPipeline.hpp"
 #include "assets/internal/SoundFileReaders.hpp"
-#include "assets/internal/SoundHeaders.hpp"
 #include "content/Files.hpp"
+#include "media/SoundHeaders.hpp"
 #include "scenes/Utf8.hpp"
 
 namespace fs = std::filesystem;
@@ -86,7 +86,7 @@ void Say(AssetKind kind, const std::string& path, const LoadFailure& failure) {
 LoadFailure NoMemory() {
     LoadFailure failure;
     failure.kind = LoadFailure::Kind::kNoMemory;
-    failure.detail = "not enough memory";
+    failure.detail = kNoMemoryDetail;
     return failure;
 }
 

@@ -9,16 +9,14 @@
 #include <new>
 
 #include "assets/internal/ErrorCapture.hpp"
-#include "assets/internal/HeaderBytes.hpp"
 #include "assets/internal/ImageDecode.hpp"
-#include "assets/internal/ImageHeaders.hpp"
-#include "assets/internal/PngDecoder.hpp"
-#include "assets/internal/SoundHeaders.hpp"
 #include "content/Files.hpp"
+#include "media/HeaderBytes.hpp"
+#include "media/ImageHeaders.hpp"
+#include "media/PngDecoder.hpp"
+#include "media/SoundHeaders.hpp"
 
 namespace {
-
-constexpr char kNoMemory[] = "not enough memory";
 
 LoadFailure Failure(LoadFailure::Kind kind, std::string detail) {
     LoadFailure failure;
@@ -54,7 +52,7 @@ std::optional<LoadFailure> Quietly(const Load& load) {
             loaded = load();
         } catch (const std::bad_alloc&) {
             ErrorCapture::CaptureInto(nullptr);
-            return Failure(LoadFailure::Kind::kNoMemory, kNoMemory);
+            return Failure(LoadFailure::Kind::kNoMemory, kNoMemoryDetail);
         }
         ErrorCapture::CaptureInto(nullptr);
     }
@@ -65,26 +63,6 @@ std::optional<LoadFailure> Quietly(const Load& load) {
 }
 
 }  // namespace
-
-std::string FailureLine(AssetKind kind, const std::string& path, const LoadFailure& failure) {
-    if (!failure.said.empty()) {
-        return failure.said;
-    }
-    const std::string quoted = "\"" + path + "\"";
-    switch (kind) {
-        case AssetKind::kImage:
-            return "Failed to load image " + quoted + ". Reason: " + failure.detail + "\n";
-        case AssetKind::kSound:
-        case AssetKind::kMusic:
-            return "Failed to open sound file " + quoted + " (" + failure.detail + ")\n";
-        case AssetKind::kFont:
-            return "Failed to load font " + quoted + " (" + failure.detail + ")\n";
-        case AssetKind::kText:
-        case AssetKind::kScene:
-            break;
-    }
-    return "Failed to read text file " + quoted + " (" + failure.detail + ")\n";
-}
 
 // The first time SFML answers, it takes its size lock, then its context lock; making a texture
 // takes them the other way round, asking the same question inside. So a texture is made first,
@@ -132,7 +110,7 @@ ImageStep DecodeImageAlone(DecodedImage& image, const std::string& path, unsigne
             image.failure = Failure(LoadFailure::Kind::kRefused, png.reason);
             return ImageStep::kDone;
         case PngDecode::Outcome::kNoMemory:
-            image.failure = Failure(LoadFailure::Kind::kNoMemory, kNoMemory);
+            image.failure = Failure(LoadFailure::Kind::kNoMemory, kNoMemoryDetail);
             return ImageStep::kDone;
         case PngDecode::Outcome::kLeaveToSfml:
             break;
@@ -159,7 +137,7 @@ DecodedImage DecodeImageFile(const std::string& path, unsigned maxTextureSize) {
         }
     } catch (const std::bad_alloc&) {
         image = DecodedImage();
-        image.failure = Failure(LoadFailure::Kind::kNoMemory, kNoMemory);
+        image.failure = Failure(LoadFailure::Kind::kNoMemory, kNoMemoryDetail);
         return image;
     }
     // A folder too: SFML answers it at once.

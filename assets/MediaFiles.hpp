@@ -18,34 +18,13 @@
 #include <string>
 
 #include "content/AssetKinds.hpp"
+#include "media/ImageHeaders.hpp"
+#include "media/MediaFailure.hpp"
 
 namespace sf {
 class Font;
 class Texture;
 }  // namespace sf
-
-// Why a file did not load.
-struct LoadFailure {
-    enum class Kind {
-        kRefused,     // its header (or a PNG's data) shows it cannot work: detail says why
-        kNoMemory,    // loading it ran out of memory
-        kUnreadable,  // the media library cannot read it: detail is the reason it gave
-    };
-    Kind kind = Kind::kUnreadable;
-    std::string detail;
-    // What SFML printed, when the failure is SFML's own: printed again as it is.
-    std::string said;
-};
-
-// The line SFML's loader of kind prints for a failure (with its line feed):
-// `Failed to load image "path". Reason: detail`, `Failed to open sound file "path" (detail)`,
-// `Failed to load font "path" (detail)`, `Failed to read text file "path" (detail)`; SFML's own
-// words when it said them.
-std::string FailureLine(AssetKind kind, const std::string& path, const LoadFailure& failure);
-
-// The largest texture size every current OpenGL driver holds: what a tool without a window
-// judges images by.
-inline constexpr unsigned kCommonTextureSize = 16384;
 
 // The largest texture the machine's OpenGL driver holds. Needs a GL context: call it on the
 // thread that makes textures.

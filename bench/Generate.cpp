@@ -2,6 +2,8 @@
 //   <out>/load/Assets                   the load pack: large images, sounds, music, texts, scenes
 //   <out>/mixed/Assets                  the mixed pack: shaped like a real game (MixedPack.hpp)
 //   <out>/frame-<N>-<own|shared>/Assets the frame scenes: N small sprites plus 20 buttons
+//   <out>/long-track/Assets             a small pack whose one track lasts 10 minutes (the
+//                                       browser's memory after loading it: scripts/bench)
 // Everything comes from fixed seeds, so every run measures the same bytes.
 // Usage: vaelmoor-bench-gen --out DIR --font TTF [--tiny]
 // With --real LIST instead of --font, it writes <out>/Assets alone: a real-content tree from the
@@ -209,6 +211,8 @@ int main(int argc, char** argv) {
                                        : LoadPackSize{200, 512, 20, 5, 100, 100, 10.f};
         MakeLoadPack(out / "load" / "Assets", font, pack);
         MakeMixedPack(out / "mixed" / "Assets", font, tiny);
+        MakeLoadPack(out / "long-track" / "Assets", font,
+                     LoadPackSize{8, 64, 2, 1, 3, 4, tiny ? 0.5f : 600.f});
         const std::vector<std::size_t> sizes =
             tiny ? std::vector<std::size_t>{10} : std::vector<std::size_t>{100, 1000, 5000};
         for (std::size_t count : sizes) {

@@ -4,9 +4,12 @@
 # does not compile, and the folders depend one way:
 #   scenes <- play        the scene model; the rules of play and the session (no SFML)
 #   scenes <- content     the walk, files, settings, the table of kinds, scenes from files (no SFML)
-#   content <- assets     the store and its loaders of media
+#   content <- media      the judgements of media files before decoding, PNG decoding (no SFML)
+#   scenes <- glyphs      glyphs rasterised and measured as SFML does, over FreeType (no SFML)
+#   media <- assets       the store and its loaders of media
 #   play, assets <- app   the SFML shell: window, renderer, music player, Application
-#   app <- tools, bench, tests;  scenes, play <- fuzz
+#   app <- tools, bench, tests;  glyphs <- tools/check;  scenes, play <- fuzz
+#   play, content, media, glyphs <- web    the browser shell (emscripten)
 # A layer may keep headers of its own from the layers above: vaelmoor_layer_headers below.
 # The scope of folder F is a directory in the build tree holding one link, F, to the source folder.
 function(vaelmoor_include_scope target visibility)

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "play/DrawList.hpp"
-#include "web/GlyphRaster.hpp"
+#include "glyphs/GlyphRaster.hpp"
 
 // A frame as the page draws it, in JSON: the draw list's images by id and its sprites as they
 // are, each text as the quads of its glyphs on the window, laid out by play/TextLayout.hpp and

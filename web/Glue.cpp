@@ -12,6 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "media/ImageHeaders.hpp"
+#include "media/MediaBytes.hpp"
+#include "media/SoundHeaders.hpp"
 #include "play/DrawList.hpp"
 #include "play/Input.hpp"
 #include "play/Session.hpp"
@@ -94,6 +97,23 @@ EMSCRIPTEN_KEEPALIVE int vm_kind(int entry) {
 
 EMSCRIPTEN_KEEPALIVE void vm_put_bytes(int entry, const std::uint8_t* data, std::size_t size) {
     game->content.PutBytes(static_cast<std::size_t>(entry), data, size);
+}
+
+// The game's refusal of an image, sound or track file's bytes, judged before the page hands them
+// to the browser: the line the game prints for it (without its line feed), or "" when the browser
+// may decode them. Images are judged against the largest texture every current driver holds,
+// tracks against the memory the system reports.
+EMSCRIPTEN_KEEPALIVE const char* vm_refusal(int entry, const std::uint8_t* data, std::size_t size) {
+    const auto place = static_cast<std::size_t>(entry);
+    const AssetKind kind = game->content.KindOf(place);
+    const std::optional<LoadFailure> refusal =
+        MediaRefusal(kind, std::string(reinterpret_cast<const char*>(data), size),
+                     kCommonTextureSize, PhysicalMemorySize());
+    answer = refusal ? FailureLine(kind, game->content.FileOf(place), *refusal) : "";
+    if (!answer.empty() && answer.back() == '\n') {
+        answer.pop_back();
+    }
+    return answer.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void vm_put_image(int entry, unsigned width, unsigned height) {

@@ -9,10 +9,10 @@
 #include "content/AssetKinds.hpp"
 #include "content/AssetWalk.hpp"
 #include "content/Settings.hpp"
+#include "glyphs/GlyphRaster.hpp"
 #include "play/Navigation.hpp"
 #include "play/Session.hpp"
 #include "scenes/Scene.hpp"
-#include "web/GlyphRaster.hpp"
 
 // An asset tree as the browser hands it in: the entries of each kind folder's walk, in the order
 // the pack tool walked them on the author's machine, named by the game's identifier rule; the
@@ -33,6 +33,8 @@ public:
     std::size_t Add(const std::string& settingsKey, const std::string& path, bool folder);
     AssetKind KindOf(std::size_t entry) const { return entries_.at(entry).kind; }
     const AssetId& IdOf(std::size_t entry) const { return entries_.at(entry).entry.id; }
+    // Its path as the game's messages name it ("Assets/Sprites/a.png").
+    const std::string& FileOf(std::size_t entry) const { return entries_.at(entry).entry.path; }
 
     // A file's bytes: a text or scene is written where the game reads it, a font read as a face.
     void PutBytes(std::size_t entry, const std::uint8_t* data, std::size_t size);

@@ -1,5 +1,5 @@
 // Image headers read before decoding, over small hand-made headers and over real files.
-#include "assets/internal/ImageHeaders.hpp"
+#include "media/ImageHeaders.hpp"
 
 #include <gtest/gtest.h>
 

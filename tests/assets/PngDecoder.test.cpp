@@ -1,7 +1,7 @@
 // PNG files decoded by the game itself against SFML's own decoder: the same pixels, every form
 // the format has, and what SFML fails on failing alike; data that inflates far past its pixels
 // refused at the cost of what the header allows.
-#include "assets/internal/PngDecoder.hpp"
+#include "media/PngDecoder.hpp"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "assets/MediaFiles.hpp"
-#include "assets/internal/ImageHeaders.hpp"
+#include "media/ImageHeaders.hpp"
 #include "tests/support/Fixtures.hpp"
 
 namespace fs = std::filesystem;

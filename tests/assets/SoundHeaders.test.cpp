@@ -1,5 +1,5 @@
 // Sound headers read before a file is opened, over small hand-made headers and over real files.
-#include "assets/internal/SoundHeaders.hpp"
+#include "media/SoundHeaders.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
+#include "glyphs/GlyphRaster.hpp"
 #include "scenes/Geometry.hpp"
 
 // The texture SFML keeps a font's glyphs of one character size in, once a text's glyphs are in.
@@ -18,8 +17,9 @@ struct GlyphPage {
     std::size_t leftOut = 0;  // those that found no room even at the largest side
 };
 
-// Which characters a font file can draw, asked of FreeType directly: SFML only shows a missing
-// glyph as an empty box, it never says so.
+// Which characters a font file can draw, and how SFML packs and measures them, asked of FreeType
+// through the game's own glyph rules (glyphs/GlyphRaster.hpp): SFML only shows a missing glyph as
+// an empty box, it never says so.
 class GlyphCoverage {
 public:
     GlyphCoverage();
@@ -47,22 +47,11 @@ public:
     bool TextBounds(const std::string& fontPath, unsigned characterSize, const sf::String& text,
                     FloatRect& bounds);
 
-    // One glyph as sf::Font describes it.
-    struct Metrics {
-        float advance = 0.f;
-        FloatRect bounds;
-        long lsbDelta = 0, rsbDelta = 0;  // the auto-hinter's, in 1/64 pixel
-    };
-
 private:
-    void* Face(const std::string& fontPath);
-    const Metrics& GlyphMetrics(void* face, unsigned characterSize, sf::Uint32 c);
-    // The size of a glyph's pixels at a character size, from a cache.
-    std::pair<unsigned, unsigned> GlyphSize(void* face, unsigned characterSize, sf::Uint32 c);
+    // Whether the font file reads as a font: its face in the library, named by its path, read
+    // the first time it is asked for.
+    bool Read(const std::string& fontPath);
 
-    void* library_ = nullptr;             // FT_Library, kept out of this header
-    std::map<std::string, void*> faces_;  // FT_Face per font path; null: not a font
-    // By face, then character size and character.
-    std::map<void*, std::unordered_map<std::uint64_t, std::pair<unsigned, unsigned>>> sizes_;
-    std::map<void*, std::unordered_map<std::uint64_t, Metrics>> metrics_;
+    GlyphLibrary library_;
+    std::map<std::string, bool> read_;  // font paths tried, and whether they are fonts
 };

@@ -268,6 +268,39 @@ function carryOut(answer, music) {
   return !answer.error && !(answer.effects || []).some(([effect]) => effect === 'close');
 }
 
+// The game's refusals of an image, sound or track file (media/MediaBytes.hpp), judged on its bytes
+// before the browser decodes them: a header that claims more than the file holds, a PNG whose
+// data inflates far past its pixels. The line the game prints goes to the console, as the game
+// prints it on its error stream, and the entry stays as a failed load. True when refused.
+function refuseMedia(module, entry, bytes) {
+  const address = module._malloc(bytes.length || 1);
+  module.HEAPU8.set(bytes, address);
+  const line = module.ccall('vm_refusal', 'string', ['number', 'number', 'number'],
+                            [entry, address, bytes.length]);
+  module._free(address);
+  if (line) console.error(line);
+  return line !== '';
+}
+
+// Every sound file decoded once, at load, as the game fills a sound buffer for each: a button's
+// sound then plays from its samples at once. Tracks are not decoded: they stream. Resolves to
+// the samples by id, in the walk's order so that a later file of an id wins; a file the browser
+// cannot decode leaves its id as it was, as a failed load does in the game.
+async function decodeSounds(sounds) {
+  const decoder = new OfflineAudioContext(1, 1, 44100);
+  const decoded = await Promise.all(sounds.map(({ id, path, bytes }) =>
+    decoder.decodeAudioData(bytes.slice().buffer).then(
+      (samples) => ({ id, samples }),
+      (error) => {
+        console.error(`vaelmoor: the browser cannot decode "${path}": ${error.message}`);
+        return { id, samples: null };
+      })));
+  const byId = new Map();
+  for (const { id, samples } of decoded) if (samples) byId.set(id, samples);
+  window.vaelmoorSounds = byId;
+  return byId;
+}
+
 async function main() {
   const pack = fetchPack('assets.pack', async (bytes) => {
     try {
@@ -291,6 +324,7 @@ async function main() {
   const images = new Map();
   const musicUrls = new Map();
   const decodes = [];
+  const soundFiles = [];
   for (const item of index.entries) {
     const entry = module.ccall('vm_add', 'number', ['string', 'string', 'number'],
                                [item.key, item.path, item.folder ? 1 : 0]);
@@ -299,15 +333,20 @@ async function main() {
     const id = module.ccall('vm_id', 'string', ['number'], [entry]);
     const kind = module.ccall('vm_kind', 'number', ['number'], [entry]);
     const bytes = bytesOf(item);
+    const media = kind === Kind.image || kind === Kind.sound || kind === Kind.music;
+    if (media && refuseMedia(module, entry, bytes)) continue;
     if (kind === Kind.image) {
       decodes.push(createImageBitmap(new Blob([bytes])).then(
         (bitmap) => ({ entry, id, bitmap }), () => ({ entry, id, bitmap: null })));
+    } else if (kind === Kind.sound) {
+      soundFiles.push({ id, path: item.path, bytes });
     } else if (kind === Kind.music) {
       musicUrls.set(id, URL.createObjectURL(new Blob([bytes])));
     } else if (kind === Kind.font || kind === Kind.text || kind === Kind.scene) {
       put(entry, bytes);
     }
   }
+  const sounds = decodeSounds(soundFiles);
   // In the walk's order, so that a later file of the same id wins as in the game.
   for (const { entry, id, bitmap } of await Promise.all(decodes)) {
     if (bitmap === null) continue;  // as a failed load: an earlier image of the id stays
@@ -316,6 +355,7 @@ async function main() {
                  [entry, bitmap.width, bitmap.height]);
   }
 
+  await sounds;
   const music = new Music(musicUrls);
   const glyphs = new Map();
   let over = false;

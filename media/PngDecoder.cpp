@@ -1,4 +1,4 @@
-#include "assets/internal/PngDecoder.hpp"
+#include "media/PngDecoder.hpp"
 
 #include <zlib.h>
 
@@ -32,7 +32,11 @@ class Reader {
 public:
     explicit Reader(const std::string& bytes) : bytes_(bytes) {}
 
-    std::uint8_t U8() { return at_ < bytes_.size() ? static_cast<std::uint8_t>(bytes_[at_++]) : 0; }
+    std::uint8_t U8() {
+        return at_ < bytes_.size()
+                   ? static_cast<std::uint8_t>(bytes_[static_cast<std::size_t>(at_++)])
+                   : 0;
+    }
     std::uint32_t Be16() { return static_cast<std::uint32_t>(U8()) << 8 | U8(); }
     std::uint32_t Be32() { return Be16() << 16 | Be16(); }
     void Skip(std::uint64_t count) { at_ = std::min<std::uint64_t>(bytes_.size(), at_ + count); }
@@ -308,7 +312,7 @@ private:
     unsigned Byte(std::uint64_t index) const {
         for (const auto& [at, length] : chunks_.data) {
             if (index < length) {
-                return static_cast<unsigned char>(bytes_[at + index]);
+                return static_cast<unsigned char>(bytes_[static_cast<std::size_t>(at + index)]);
             }
             index -= length;
         }
@@ -380,7 +384,10 @@ private:
             if (bit_ / 8 >= data_.size()) {
                 return false;
             }
-            value |= ((static_cast<unsigned char>(data_[bit_ / 8]) >> (bit_ % 8)) & 1u) << i;
+            value |= ((static_cast<unsigned char>(data_[static_cast<std::size_t>(bit_ / 8)]) >>
+                       (bit_ % 8)) &
+                      1u)
+                     << i;
         }
         return true;
     }

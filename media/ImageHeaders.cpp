@@ -1,4 +1,4 @@
-#include "assets/internal/ImageHeaders.hpp"
+#include "media/ImageHeaders.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <limits>
 
-#include "assets/internal/HeaderBytes.hpp"
+#include "media/HeaderBytes.hpp"
 
 // The rules below follow what the decoder (stb_image, inside SFML) reads: which formats it tries,
 // in which order, and how few bytes can carry a row of pixels in each. A bound is only given where

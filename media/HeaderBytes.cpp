@@ -1,4 +1,4 @@
-#include "assets/internal/HeaderBytes.hpp"
+#include "media/HeaderBytes.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -15,7 +15,7 @@ HeaderBytes::HeaderBytes(std::istream& in) : in_(in) {
     size_ = end > 0 ? static_cast<std::uint64_t>(end) : 0;
     in_.clear();
     in_.seekg(0);
-    head_.resize(std::min<std::uint64_t>(size_, kHeadSize));
+    head_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size_, kHeadSize)));
     in_.read(head_.data(), static_cast<std::streamsize>(head_.size()));
     head_.resize(static_cast<std::size_t>(std::max<std::streamsize>(in_.gcount(), 0)));
     size_ = std::max<std::uint64_t>(size_, head_.size());
@@ -27,9 +27,10 @@ std::string HeaderBytes::At(std::uint64_t offset, std::size_t count) {
         whole_ = whole_ && count == 0;
         return bytes;
     }
-    const std::uint64_t available = std::min<std::uint64_t>(count, size_ - offset);
+    // No more than count, so a size_t on any machine.
+    const auto available = static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - offset));
     if (offset + available <= head_.size()) {
-        bytes = head_.substr(offset, available);
+        bytes = head_.substr(static_cast<std::size_t>(offset), available);
     } else {
         in_.clear();
         in_.seekg(static_cast<std::streamoff>(offset));

@@ -30,6 +30,10 @@ struct ImageHeader {
 // a block. Every further scan refines nothing that a scan before it has not.
 inline constexpr std::uint64_t kMaxJpegScans = 64 * 14;
 
+// The largest texture size every current OpenGL driver holds: what a tool without a window, or a
+// shell whose graphics do not say, judges images by.
+inline constexpr unsigned kCommonTextureSize = 16384;
+
 // Reads the header of the image in `in`, from its start, for every format SFML's decoder reads
 // (PNG, JPEG, BMP, TGA, PSD, GIF, PNM, HDR, PIC). A header that is not one of them, or that breaks
 // off, gives an empty format: the decoder then judges the file by its own rules.

@@ -1,4 +1,4 @@
-#include "assets/internal/SoundHeaders.hpp"
+#include "media/SoundHeaders.hpp"
 
 #include <fstream>
 #include <limits>
@@ -7,7 +7,7 @@
 #include <unistd.h>
 #endif
 
-#include "assets/internal/HeaderBytes.hpp"
+#include "media/HeaderBytes.hpp"
 
 namespace {
 

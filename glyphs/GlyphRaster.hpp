@@ -5,15 +5,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scenes/Geometry.hpp"
 
 // A font's glyphs as sf::Font makes them from FreeType: loaded with FT_LOAD_TARGET_NORMAL |
 // FT_LOAD_FORCE_AUTOHINT, rendered in FT_RENDER_MODE_NORMAL, measured as the SFML version named
-// measures them. No SFML and no browser here: any program that must draw or measure text as the
-// game does can rasterise with it (the browser shell does; the checker's FreeType code is the
-// same rules and can move onto it).
+// measures them. No SFML and no browser here, FreeType only: every program that must draw or
+// measure text as the game does (the browser shell, the checker) asks it, so the rules are kept
+// once.
 
 // Which SFML's metrics to follow: 2.5 takes a glyph's advance and bounds from the hinted outline,
 // 2.6 from the rendered bitmap, and kerns with the auto-hinter's side bearings.
@@ -42,6 +43,8 @@ public:
     // Unicode map: the name then has no face, and draws nothing.
     bool Add(const std::string& name, std::vector<std::uint8_t> bytes);
     bool Has(const std::string& name) const;
+    // Whether the face name (one it Has) maps c to a glyph of its own, not its notdef.
+    bool Maps(const std::string& name, char32_t c) const;
 
     // The face name at one character size, in the shape play/TextLayout.hpp lays out over.
     class Sized {
@@ -49,6 +52,9 @@ public:
         const RasterGlyph& Glyph(char32_t c);
         float Kerning(char32_t first, char32_t second);
         float LineSpacing();
+        // The width and rows of the bitmap Glyph(c) has, from loading the glyph alone (FreeType
+        // presets them), without rendering it: what packing glyphs needs.
+        std::pair<unsigned, unsigned> PixelSize(char32_t c);
 
     private:
         friend class GlyphLibrary;

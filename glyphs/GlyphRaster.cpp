@@ -1,4 +1,4 @@
-#include "web/GlyphRaster.hpp"
+#include "glyphs/GlyphRaster.hpp"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -12,6 +12,7 @@ struct GlyphLibrary::Face {
     std::vector<std::uint8_t> bytes;  // FreeType reads the face from them while it lives
     FT_Face face = nullptr;
     std::unordered_map<std::uint64_t, RasterGlyph> glyphs;  // by size, then character
+    std::unordered_map<std::uint64_t, std::pair<unsigned, unsigned>> sizes;  // the same keys
 
     ~Face() {
         if (face != nullptr) {
@@ -56,6 +57,10 @@ bool GlyphLibrary::Add(const std::string& name, std::vector<std::uint8_t> bytes)
 
 bool GlyphLibrary::Has(const std::string& name) const {
     return faces_.count(name) != 0;
+}
+
+bool GlyphLibrary::Maps(const std::string& name, char32_t c) const {
+    return FT_Get_Char_Index(faces_.at(name)->face, c) != 0;
 }
 
 GlyphLibrary::Sized GlyphLibrary::At(const std::string& name, unsigned size) {
@@ -153,4 +158,18 @@ float GlyphLibrary::Sized::LineSpacing() {
     return FT_Set_Pixel_Sizes(face, 0, size_) == 0
                ? static_cast<float>(face->size->metrics.height) / 64.f
                : 0.f;
+}
+
+std::pair<unsigned, unsigned> GlyphLibrary::Sized::PixelSize(char32_t c) {
+    Face& face = *static_cast<Face*>(face_);
+    const std::uint64_t key = (std::uint64_t{size_} << 32) | c;
+    if (const auto found = face.sizes.find(key); found != face.sizes.end()) {
+        return found->second;
+    }
+    std::pair<unsigned, unsigned> size{0, 0};
+    if (FT_Set_Pixel_Sizes(face.face, 0, size_) == 0 &&
+        FT_Load_Char(face.face, c, FT_LOAD_TARGET_NORMAL | FT_LOAD_FORCE_AUTOHINT) == 0) {
+        size = {face.face->glyph->bitmap.width, face.face->glyph->bitmap.rows};
+    }
+    return face.sizes[key] = size;
 }
