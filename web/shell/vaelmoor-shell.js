@@ -8,8 +8,6 @@
 
 const kWidth = 1280;
 const kHeight = 720;
-// Far below what a pixel shows, enough to settle which texel a pixel's centre samples.
-const kTexelTie = 1 / 256;
 // AssetKind's order (assets/AssetKinds.hpp).
 const Kind = { image: 0, sound: 1, music: 2, font: 3, text: 4, scene: 5 };
 // Input::Kind's order (play/Input.hpp).
@@ -393,6 +391,114 @@ async function main() {
   });
 }
 
+// Whether the game draws a sprite as a quad on whole pixels (app/Renderer.cpp, OnWholePixels):
+// then every pixel's centre lies inside a texel and the canvas picks the texel the game does.
+function onWholePixels(x, y, scale) {
+  return Number.isInteger(x) && Number.isInteger(y) && Number.isInteger(scale) && scale >= 1 &&
+         scale <= 64;
+}
+
+// An image's pixels, read back once.
+const texelCache = new WeakMap();
+function texelsOf(bitmap) {
+  let texels = texelCache.get(bitmap);
+  if (!texels) {
+    const image = document.createElement('canvas');
+    image.width = bitmap.width;
+    image.height = bitmap.height;
+    const imageContext = image.getContext('2d');
+    imageContext.drawImage(bitmap, 0, 0);
+    texels = imageContext.getImageData(0, 0, bitmap.width, bitmap.height);
+    texelCache.set(bitmap, texels);
+  }
+  return texels;
+}
+
+// Anywhere else, a pixel's centre can fall on the edge between two texels (a sprite halved), and
+// which one the game shows is settled by the float rounding of its OpenGL driver, Mesa's
+// llvmpipe: texture coordinates normalised by the texture matrix SFML loads (1 / size), corners
+// through SFML's view and the viewport, each of the sprite's two triangles set up as a plane of
+// its own, interpolated at pixel centres with fused multiply-adds and cut to a texel index. That
+// arithmetic, float for float, gives the image the sprite covers, built once per sprite and place.
+const placedSprites = new Map();
+const f32 = Math.fround;
+const fma32 = (a, b, c) => f32(a * b + c);  // float operands: the product is exact in a double
+
+// The plane a * x + b * y + c through the three corners' values of one coordinate, as llvmpipe's
+// triangle setup computes it: corner 0 its origin, taken at the pixel centre's offset.
+function planeOf(corners, values) {
+  const [[x0, y0], [x1, y1], [x2, y2]] = corners;
+  const dx01 = f32(x0 - x1);
+  const dy01 = f32(y0 - y1);
+  const dx20 = f32(x2 - x0);
+  const dy20 = f32(y2 - y0);
+  const ooa = f32(1 / f32(f32(dx01 * dy20) - f32(dy01 * dx20)));
+  const da01 = f32(values[0] - values[1]);
+  const da20 = f32(values[2] - values[0]);
+  const dadx = f32(f32(da01 * f32(dy20 * ooa)) - f32(da20 * f32(dy01 * ooa)));
+  const dady = f32(f32(f32(dx01 * ooa) * da20) - f32(f32(dx20 * ooa) * da01));
+  const a0 = f32(values[0] - f32(f32(dadx * f32(x0 - 0.5)) + f32(dady * f32(y0 - 0.5))));
+  return (x, y) => fma32(dady, y, fma32(dadx, x, a0));
+}
+
+// The sprite showing rect ([left, top, width, height], negative sizes mirrored) of the texels
+// (ImageData) at x, y by scale: the image of the window pixels it covers and their top left, or
+// null when it covers none.
+function placeSprite(texels, rect, x, y, scale) {
+  const [left, top, width, height] = rect;
+  // SFML's view of 1280 x 720 and the viewport, into the driver's window, whose y runs up.
+  const a = f32(2 / kWidth);
+  const b = f32(-2 / kHeight);
+  const c = f32(-a * (kWidth / 2));
+  const d = f32(-b * (kHeight / 2));
+  const windowX = (px) => fma32(f32(f32(a * px) + c), kWidth / 2, kWidth / 2);
+  const windowY = (py) => fma32(f32(f32(b * py) + d), kHeight / 2, kHeight / 2);
+  const x0 = f32(x);
+  const y0 = f32(y);
+  const x1 = f32(f32(scale * Math.abs(width)) + x0);
+  const y1 = f32(f32(scale * Math.abs(height)) + y0);
+  const sx = f32(1 / texels.width);
+  const sy = f32(1 / texels.height);
+  // Corners in the order of SFML's strip, split into triangles 0 1 2 and 2 1 3.
+  const corners = [[x0, y0, left, top], [x0, y1, left, top + height], [x1, y0, left + width, top],
+                   [x1, y1, left + width, top + height]]
+                    .map(([px, py, u, v]) => [windowX(px), windowY(py), f32(u * sx), f32(v * sy)]);
+  // Drawn with y running up, each triangle turns the other way round: llvmpipe swaps its first
+  // two corners.
+  const triangles = [[corners[1], corners[0], corners[2]], [corners[1], corners[2], corners[3]]]
+                      .map((three) => ({ s: planeOf(three, three.map((corner) => corner[2])),
+                                         t: planeOf(three, three.map((corner) => corner[3])) }));
+  // Covered: centres from the left edge up to the right one, and below the top edge down to the
+  // bottom one (the rasterizer's rule in a window whose y runs up), edges snapped to 1/256 pixel.
+  const snap = (value) => Math.round(value * 256) / 256;
+  const [leftEdge, rightEdge] = [snap(corners[0][0]), snap(corners[2][0])];
+  const [bottomEdge, topEdge] = [snap(corners[1][1]), snap(corners[0][1])];
+  const firstX = Math.max(0, Math.ceil(leftEdge - 0.5));
+  const endX = Math.min(kWidth, Math.ceil(rightEdge - 0.5));
+  const firstRow = Math.max(0, Math.ceil(bottomEdge - 0.5));
+  const endRow = Math.min(kHeight, Math.ceil(topEdge - 0.5));
+  if (endX <= firstX || endRow <= firstRow) return null;
+  const image = document.createElement('canvas');
+  image.width = endX - firstX;
+  image.height = endRow - firstRow;
+  const out = new ImageData(image.width, image.height);
+  const [, [dx1, dy1], [dx2, dy2]] = corners;
+  const texel = (value, size) => Math.min(size - 1, Math.max(0, Math.trunc(f32(value * size))));
+  for (let row = firstRow; row < endRow; ++row) {
+    for (let px = firstX; px < endX; ++px) {
+      // Which side of the diagonal from corner 1 to corner 2 the centre lies on.
+      const side = (dx2 - dx1) * (row + 0.5 - dy1) - (dy2 - dy1) * (px + 0.5 - dx1);
+      const plane = triangles[side > 0 ? 0 : 1];
+      const from = (texel(plane.t(px, row), texels.height) * texels.width +
+                    texel(plane.s(px, row), texels.width)) * 4;
+      const to = ((endRow - 1 - row) * image.width + (px - firstX)) * 4;
+      for (let k = 0; k < 4; ++k) out.data[to + k] = texels.data[from + k];
+    }
+  }
+  image.getContext('2d').putImageData(out, 0, 0);
+  return { image, left: firstX, top: kHeight - endRow };
+}
+
 // The frame the module composed (web/FrameJson.hpp), drawn as the game's renderer draws it.
 function drawFrame(frame, images, glyphs, heap) {
   for (const [glyph, width, height, address] of frame.newGlyphs) {
@@ -411,20 +517,17 @@ function drawFrame(frame, images, glyphs, heap) {
   for (const [texture, left, top, width, height, x, y, scale] of frame.sprites) {
     const bitmap = images.get(frame.textures[texture]);
     if (!bitmap || width === 0 || height === 0) continue;
-    // A negative size mirrors: the rectangle runs back from its edge.
-    const sx = width < 0 ? -1 : 1;
-    const sy = height < 0 ? -1 : 1;
-    const w = Math.abs(width);
-    const h = Math.abs(height);
-    context.save();
-    // Scaled down by a whole factor, a pixel's centre falls on the edge between two texels: the
-    // game's OpenGL takes the one after it, the canvas the one before, unless nudged.
-    const nudge = scale === 1 ? 0 : -kTexelTie;
-    context.translate(x + nudge + (sx < 0 ? w * scale : 0), y + nudge + (sy < 0 ? h * scale : 0));
-    context.scale(sx, sy);
-    context.drawImage(bitmap, width < 0 ? left + width : left, height < 0 ? top + height : top,
-                      w, h, 0, 0, w * scale, h * scale);
-    context.restore();
+    if (onWholePixels(x, y, scale) && width > 0 && height > 0) {
+      context.drawImage(bitmap, left, top, width, height, x, y, width * scale, height * scale);
+      continue;
+    }
+    const key = [frame.textures[texture], left, top, width, height, x, y, scale].join(' ');
+    let placed = placedSprites.get(key);
+    if (!placed) {
+      placed = placeSprite(texelsOf(bitmap), [left, top, width, height], x, y, scale);
+      placedSprites.set(key, placed);
+    }
+    if (placed) context.drawImage(placed.image, placed.left, placed.top);
   }
   // SFML samples its glyph page smoothly.
   context.imageSmoothingEnabled = true;
