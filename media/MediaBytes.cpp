@@ -27,7 +27,7 @@ std::optional<LoadFailure> ImageBytesRefusal(const std::string& bytes, unsigned 
     if (header.format != "PNG" && !header.pngSignature) {
         return std::nullopt;
     }
-    const PngDecode png = DecodePng(bytes);
+    const PngDecode png = CheckPng(bytes);
     switch (png.outcome) {
         case PngDecode::Outcome::kRefused:
             return Failure(LoadFailure::Kind::kRefused, png.reason);

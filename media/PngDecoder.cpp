@@ -566,6 +566,9 @@ std::uint8_t Paeth(int a, int b, int c) {
     return static_cast<std::uint8_t>(pb <= pc ? b : c);
 }
 
+// The filters the format has are 0 to this one.
+constexpr std::uint8_t kLastFilter = 4;
+
 // Undoes the row's filter in place; prior is the row above, zeros for a pass's first row.
 // False for a filter the format does not have.
 bool Unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prior, std::size_t size,
@@ -732,7 +735,10 @@ std::uint64_t PngSlack(std::uint64_t need) {
     return std::max<std::uint64_t>(std::uint64_t{16} << 20, need / 8);
 }
 
-PngDecode DecodePng(const std::string& bytes) {
+namespace {
+
+// keepPixels false: every judgement of the decode, without the pixels (or their memory).
+PngDecode Decode(const std::string& bytes, bool keepPixels) {
     PngDecode result;
     const Chunks chunks = ReadChunks(bytes);
     if (chunks.verdict != Chunks::Verdict::kInflate) {
@@ -828,8 +834,10 @@ PngDecode DecodePng(const std::string& bytes) {
         };
         result.width = chunks.width;
         result.height = chunks.height;
-        // Every byte is written below: no need to clear them first.
-        result.pixels.reset(new std::uint8_t[std::size_t{chunks.width} * chunks.height * 4]);
+        if (keepPixels) {
+            // Every byte is written below: no need to clear them first.
+            result.pixels.reset(new std::uint8_t[std::size_t{chunks.width} * chunks.height * 4]);
+        }
         // Rows are inflated some at a time: zlib's fast path wants room for a whole match.
         const std::size_t widest = rowBytes(chunks.width) + 1;
         const std::size_t batch = std::max<std::size_t>(1, (std::size_t{256} << 10) / widest);
@@ -851,6 +859,12 @@ PngDecode DecodePng(const std::string& bytes) {
                 read += size * count;
                 for (std::uint32_t k = 1; k <= count; ++k, ++y) {
                     std::uint8_t* row = rows.data() + k * size;
+                    if (!keepPixels) {
+                        if (row[0] > kLastFilter) {
+                            return afterFault(Status::kOk, read);
+                        }
+                        continue;
+                    }
                     if (!Unfilter(row[0], row + 1, row + 1 - size, size - 1, step)) {
                         return afterFault(Status::kOk, read);  // the decoder's "invalid filter"
                     }
@@ -878,4 +892,14 @@ PngDecode DecodePng(const std::string& bytes) {
     }
     result.outcome = Outcome::kDecoded;
     return result;
+}
+
+}  // namespace
+
+PngDecode DecodePng(const std::string& bytes) {
+    return Decode(bytes, true);
+}
+
+PngDecode CheckPng(const std::string& bytes) {
+    return Decode(bytes, false);
 }

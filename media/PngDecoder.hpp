@@ -48,5 +48,10 @@ struct PngDecode {
 // Decodes the whole file in bytes, which starts with the PNG signature.
 PngDecode DecodePng(const std::string& bytes);
 
+// DecodePng's judgement of the file, its outcome and reason, at the cost of inflating its data
+// into a window of rows: no pixels are made, for a shell whose own decoder makes them. kDecoded
+// says they would decode; whether there is memory for them is that decoder's to find.
+PngDecode CheckPng(const std::string& bytes);
+
 // How far past what the pixels need the image data may inflate, for a need of `need` bytes.
 std::uint64_t PngSlack(std::uint64_t need);

@@ -339,6 +339,15 @@ void ExpectSamePixels(const DecodedImage& ours, const Sfml& sfml) {
     }
 }
 
+// The check a shell runs before its own decoder (CheckPng) judges the file as the decode does.
+void ExpectCheckedAsDecoded(const Bytes& png) {
+    const PngDecode decoded = DecodePng(png);
+    const PngDecode checked = CheckPng(png);
+    EXPECT_EQ(checked.outcome, decoded.outcome);
+    EXPECT_EQ(checked.reason, decoded.reason);
+    EXPECT_EQ(checked.pixels, nullptr);
+}
+
 class PngDecoderTest : public ::testing::Test {
 protected:
     std::string Write(const Bytes& bytes) {
@@ -464,6 +473,7 @@ TEST_F(PngDecoderTest, EveryFormDecodesToSfmlsPixels) {
         SCOPED_TRACE(shape.name);
         const Bytes png = Png(shape);
         EXPECT_EQ(DecodePng(png).outcome, PngDecode::Outcome::kDecoded) << "not left to SFML";
+        ExpectCheckedAsDecoded(png);
         // What is decoded here is judged first by its header: the same size, read by the reader.
         std::istringstream in(png);
         const ImageHeader header = ReadImageHeader(in);
@@ -534,6 +544,7 @@ TEST_F(PngDecoderTest, WhatSfmlRefusesFailsInItsOwnWords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ExpectCheckedAsDecoded(c.bytes);
         const std::string path = Write(c.bytes);
         const Sfml sfml = DecodedBySfml(path);
         ASSERT_FALSE(sfml.ok);
@@ -621,6 +632,7 @@ TEST_F(PngDecoderTest, DataPastItsPixelsOrBrokenIsRefusedAtTheCostOfTheHeader) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ExpectCheckedAsDecoded(c.bytes);
         const std::string path = Write(c.bytes);
         const auto start = std::chrono::steady_clock::now();
         const DecodedImage ours = DecodeImageFile(path, 16384);
@@ -671,6 +683,7 @@ TEST_F(PngDecoderTest, WhatSfmlShowsDespiteZlibIsShown) {
     const Sfml plain = DecodedBySfml(Write(Png(s, Deflate(raw, false))));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ExpectCheckedAsDecoded(Png(s, c.data));
         const std::string path = Write(Png(s, c.data));
         const auto start = std::chrono::steady_clock::now();
         const DecodedImage ours = DecodeImageFile(path, 16384);

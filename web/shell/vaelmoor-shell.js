@@ -300,6 +300,19 @@ async function decodeSounds(sounds) {
 }
 
 async function main() {
+  // The bar drawn once a frame, not for each of the download's many parts: drawing it takes the
+  // main thread from the module starting and the pack's own reading. None once the game draws.
+  let loading = true;
+  let share = null;
+  const progress = (received) => {
+    if (share === null) {
+      requestAnimationFrame(() => {
+        if (loading) drawLoading(share);
+        share = null;
+      });
+    }
+    share = received;
+  };
   const pack = fetchPack('assets.pack', async (bytes) => {
     try {
       loadingPicture = await createImageBitmap(new Blob([bytes]));
@@ -307,9 +320,11 @@ async function main() {
     } catch (error) {
       console.log(`vaelmoor: loading picture: ${error.message}`);
     }
-  }, drawLoading);
+  }, progress);
   const module = await loadModule();
+  performance.mark('vaelmoor:module');
   const { index, bytesOf } = await pack;
+  performance.mark('vaelmoor:pack');
 
   const call = (name, ...args) => module.ccall(name, 'string', args.map(() => 'number'), args);
   const put = (entry, bytes) => {
@@ -344,7 +359,11 @@ async function main() {
       put(entry, bytes);
     }
   }
-  const sounds = decodeSounds(soundFiles);
+  performance.mark('vaelmoor:checked');
+  const sounds = decodeSounds(soundFiles).then((byId) => {
+    performance.mark('vaelmoor:sounds');
+    return byId;
+  });
   // In the walk's order, so that a later file of the same id wins as in the game.
   for (const { entry, id, bitmap } of await Promise.all(decodes)) {
     if (bitmap === null) continue;  // as a failed load: an earlier image of the id stays
@@ -353,6 +372,7 @@ async function main() {
                  [entry, bitmap.width, bitmap.height]);
   }
 
+  performance.mark('vaelmoor:images');
   await sounds;
   const music = new Music(musicUrls);
   const glyphs = new Map();
@@ -378,8 +398,11 @@ async function main() {
   const input = (kind, [x, y] = [0, 0]) => {
     if (!over) carry(module.ccall('vm_input', 'string', ['number', 'number', 'number'], [kind, x, y]));
   };
+  loading = false;
   carry(call('vm_start'));
+  performance.mark('vaelmoor:started');
   draw();
+  performance.mark('vaelmoor:frame');
   if (over) return;
   setState('playing');
   listen({
