@@ -140,7 +140,9 @@ try {
         const original = WebAssembly[name];
         WebAssembly[name] = async (...args) => {
           const made = await original.apply(WebAssembly, args);
-          const exported = (made.instance || made).exports.memory;
+          // Minified builds export the memory under a short name: find it by its type.
+          const exports = (made.instance || made).exports;
+          const exported = Object.values(exports).find((value) => value instanceof Memory);
           if (exported) window.wasmMemory = exported;
           return made;
         };
