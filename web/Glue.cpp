@@ -102,18 +102,31 @@ EMSCRIPTEN_KEEPALIVE void vm_put_bytes(int entry, const std::uint8_t* data, std:
 // The game's refusal of an image, sound or track file's bytes, judged before the page hands them
 // to the browser: the line the game prints for it (without its line feed), or "" when the browser
 // may decode them. Images are judged against the largest texture every current driver holds,
-// tracks against the memory the system reports.
-EMSCRIPTEN_KEEPALIVE const char* vm_refusal(int entry, const std::uint8_t* data, std::size_t size) {
-    const auto place = static_cast<std::size_t>(entry);
-    const AssetKind kind = game->content.KindOf(place);
+// tracks against the memory the system reports. It holds no state: the page's check workers call
+// it with the kind (a number in the table's order) and the path the page's module gave them.
+EMSCRIPTEN_KEEPALIVE const char* vm_refusal_of(int kind, const char* file, const std::uint8_t* data,
+                                               std::size_t size) {
+    const auto assetKind = static_cast<AssetKind>(kind);
     const std::optional<LoadFailure> refusal =
-        MediaRefusal(kind, std::string(reinterpret_cast<const char*>(data), size),
+        MediaRefusal(assetKind, std::string(reinterpret_cast<const char*>(data), size),
                      kCommonTextureSize, PhysicalMemorySize());
-    answer = refusal ? FailureLine(kind, game->content.FileOf(place), *refusal) : "";
+    answer = refusal ? FailureLine(assetKind, file, *refusal) : "";
     if (!answer.empty() && answer.back() == '\n') {
         answer.pop_back();
     }
     return answer.c_str();
+}
+
+// The path of an entry as the game's messages name it.
+EMSCRIPTEN_KEEPALIVE const char* vm_file(int entry) {
+    return game->content.FileOf(static_cast<std::size_t>(entry)).c_str();
+}
+
+// vm_refusal_of for an entry handed in.
+EMSCRIPTEN_KEEPALIVE const char* vm_refusal(int entry, const std::uint8_t* data, std::size_t size) {
+    const auto place = static_cast<std::size_t>(entry);
+    return vm_refusal_of(static_cast<int>(game->content.KindOf(place)),
+                         game->content.FileOf(place).c_str(), data, size);
 }
 
 EMSCRIPTEN_KEEPALIVE void vm_put_image(int entry, unsigned width, unsigned height) {

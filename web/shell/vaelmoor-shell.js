@@ -43,15 +43,19 @@ function showLine(line, offerReplay) {
 }
 
 // The pack (web/pack/main.cpp), read as its parts arrive: onLoading gets the loading picture's
-// bytes as soon as they are in, onProgress the share received. add() takes the next bytes;
-// finish() gives the index and each entry's bytes.
-function packReader(url, onLoading, onProgress) {
+// bytes as soon as they are in, onProgress the share received, onIndex the index as soon as it is
+// in, each file's entry with its arrival: a promise of its bytes, kept as soon as they are all in.
+// add() takes the next bytes; finish() settles the arrivals of a pack cut short.
+function packReader(url, onLoading, onProgress, onIndex) {
   let buffer = new Uint8Array(1 << 20);
   let length = 0;
   let index = null;
   let dataStart = 0;
   let total = 0;
   let loadingShown = false;
+  let files = [];  // the entries still to arrive, by where they end
+  const bytesOf = (entry) => buffer.subarray(dataStart + entry.offset,
+                                             dataStart + entry.offset + entry.size);
   const add = (value) => {
     if (length + value.length > buffer.length) {
       const grown = new Uint8Array(Math.max(buffer.length * 2, length + value.length));
@@ -74,9 +78,21 @@ function packReader(url, onLoading, onProgress) {
           grown.set(buffer.subarray(0, length));
           buffer = grown;
         }
+        files = index.entries.filter((entry) => !entry.folder);
+        for (const entry of files) {
+          entry.arrival = new Promise((resolve) => {
+            entry.arrived = resolve;
+          });
+        }
+        files.sort((a, b) => b.offset + b.size - (a.offset + a.size));
+        onIndex(index);
       }
     }
     if (index !== null) {
+      while (files.length && length >= dataStart + files[files.length - 1].offset + files[files.length - 1].size) {
+        const entry = files.pop();
+        entry.arrived(bytesOf(entry));
+      }
       if (!loadingShown && index.loading && length >= dataStart + index.loading.size) {
         loadingShown = true;
         onLoading(buffer.slice(dataStart, dataStart + index.loading.size));
@@ -86,9 +102,8 @@ function packReader(url, onLoading, onProgress) {
   };
   const finish = () => {
     if (index === null) throw new Error(`${url}: the pack ends before its index`);
-    const bytesOf = (entry) => buffer.subarray(dataStart + entry.offset,
-                                               dataStart + entry.offset + entry.size);
-    return { index, bytesOf };
+    for (const entry of files) entry.arrived(bytesOf(entry));
+    files = [];
   };
   return { add, finish };
 }
@@ -134,8 +149,8 @@ async function scriptBytes(name, onPart) {
 }
 
 // The pack as it arrives: fetched, or from its script files where the page may not fetch.
-async function fetchPack(url, onLoading, onProgress) {
-  const reader = packReader(url, onLoading, onProgress);
+async function fetchPack(url, onLoading, onProgress, onIndex) {
+  const reader = packReader(url, onLoading, onProgress, onIndex);
   let response = null;
   if (!fromDisk) {
     try {
@@ -160,9 +175,32 @@ async function fetchPack(url, onLoading, onProgress) {
   return reader.finish();
 }
 
-// The module, its WebAssembly streamed by the browser, or compiled from its script files on a
-// page opened from the disk.
-async function loadModule() {
+// The module's WebAssembly compiled as it streams in, beside the pack's download; null where it
+// cannot be fetched (a page opened from the disk).
+function compileWasm() {
+  if (fromDisk) return Promise.resolve(null);
+  return WebAssembly.compileStreaming(fetch('vaelmoor.wasm'))
+    .catch(() => fetch('vaelmoor.wasm').then((response) => response.arrayBuffer())
+      .then((bytes) => WebAssembly.compile(bytes)))
+    .catch((error) => {
+      console.log(`vaelmoor: vaelmoor.wasm: ${error.message}`);
+      return null;
+    });
+}
+
+// The module, from the WebAssembly compiled, or compiled from its script files on a page opened
+// from the disk.
+async function loadModule(compiled) {
+  if (compiled) {
+    return new Promise((resolve, reject) => {
+      createVaelmoor({
+        instantiateWasm: (imports, done) => {
+          WebAssembly.instantiate(compiled, imports).then((instance) => done(instance, compiled), reject);
+          return {};
+        },
+      }).then(resolve, reject);
+    });
+  }
   if (!fromDisk) return createVaelmoor();
   const parts = [];
   await scriptBytes('vaelmoor.wasm', (bytes) => parts.push(bytes));
@@ -268,16 +306,95 @@ function carryOut(answer, music) {
 
 // The game's refusals of an image, sound or track file (media/MediaBytes.hpp), judged on its bytes
 // before the browser decodes them: a header that claims more than the file holds, a PNG whose
-// data inflates far past its pixels. The line the game prints goes to the console, as the game
-// prints it on its error stream, and the entry stays as a failed load. True when refused.
-function refuseMedia(module, entry, bytes) {
+// data inflates far past its pixels. The line the game prints for it, or "".
+function refusalOf(module, kind, path, bytes) {
   const address = module._malloc(bytes.length || 1);
   module.HEAPU8.set(bytes, address);
-  const line = module.ccall('vm_refusal', 'string', ['number', 'number', 'number'],
-                            [entry, address, bytes.length]);
+  const line = module.ccall('vm_refusal_of', 'string', ['number', 'string', 'number', 'number'],
+                            [kind, path, address, bytes.length]);
   module._free(address);
-  if (line) console.error(line);
-  return line !== '';
+  return line;
+}
+
+// The checks (refusalOf) run side by side in workers (vaelmoor-check.js), each instantiating the
+// module the page compiles (wasmPromise), so that inflating images neither waits on one thread nor
+// holds the page; on the page itself, once its module (modulePromise) is there, where no worker
+// starts or one fails (a page opened from the disk starts none). The workers start at once, to
+// be up when the module is compiled. check() promises a file's line.
+function checker(wasmPromise, modulePromise) {
+  const queue = [];  // [kind, path, bytes, resolve]
+  const running = new Map();  // job: [kind, path, bytes, resolve, worker]
+  const workers = [];
+  let jobs = 0;
+  const give = (worker) => {
+    // Two each, so that a worker has the next file at hand when it answers.
+    while (worker.busy < 2 && queue.length) {
+      const task = queue.shift();
+      const job = jobs++;
+      running.set(job, [...task, worker]);
+      worker.busy += 1;
+      const copy = task[2].slice();
+      worker.postMessage([job, task[0], task[1], copy], [copy.buffer]);
+    }
+  };
+  const pump = () => {
+    if (workers.length) {
+      for (const worker of workers) give(worker);
+      return;
+    }
+    for (const [kind, path, bytes, resolve] of queue.splice(0)) {
+      resolve(modulePromise.then((module) => refusalOf(module, kind, path, bytes)));
+    }
+  };
+  const lose = (worker) => {
+    if (!workers.includes(worker)) return;
+    worker.terminate();
+    workers.splice(workers.indexOf(worker), 1);
+    for (const [job, task] of running) {
+      if (task[4] !== worker) continue;
+      running.delete(job);
+      queue.unshift(task.slice(0, 4));
+    }
+    pump();
+  };
+  const count = !fromDisk && typeof Worker === 'function' ? Math.min(navigator.hardwareConcurrency || 1, 4) : 0;
+  for (let i = 0; i < count; ++i) {
+    let worker;
+    try {
+      worker = new Worker('vaelmoor-check.js');
+    } catch (error) {
+      break;
+    }
+    worker.busy = 0;
+    worker.onmessage = ({ data: [job, line] }) => {
+      const task = running.get(job);
+      running.delete(job);
+      worker.busy -= 1;
+      task[3](line);
+      give(worker);
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      console.log(`vaelmoor: check worker: ${event.message || 'cannot start'}: checking on the page`);
+      lose(worker);
+    };
+    workers.push(worker);
+  }
+  wasmPromise.then((wasm) => {
+    for (const worker of [...workers]) {
+      if (wasm) worker.postMessage(wasm);
+      else lose(worker);
+    }
+  });
+  return {
+    check: (kind, path, bytes) => new Promise((resolve) => {
+      queue.push([kind, path, bytes, resolve]);
+      pump();
+    }),
+    end: () => {
+      for (const worker of workers.splice(0)) worker.terminate();
+    },
+  };
 }
 
 // Every sound file decoded once, at load, as the game fills a sound buffer for each: a button's
@@ -313,6 +430,17 @@ async function main() {
     }
     share = received;
   };
+  // The wasm compiles while the pack streams in; each media file is checked as soon as its bytes
+  // are in and a checker is ready, each image decoded as soon as its check has passed.
+  const wasm = compileWasm();
+  wasm.then(() => performance.mark('vaelmoor:compiled'));
+  const modulePromise = wasm.then(loadModule);
+  modulePromise.then(() => performance.mark('vaelmoor:module'), () => {});
+  const checking = checker(wasm, modulePromise);
+  let indexed = null;
+  const indexPromise = new Promise((resolve) => {
+    indexed = resolve;
+  });
   const pack = fetchPack('assets.pack', async (bytes) => {
     try {
       loadingPicture = await createImageBitmap(new Blob([bytes]));
@@ -320,11 +448,9 @@ async function main() {
     } catch (error) {
       console.log(`vaelmoor: loading picture: ${error.message}`);
     }
-  }, progress);
-  const module = await loadModule();
-  performance.mark('vaelmoor:module');
-  const { index, bytesOf } = await pack;
-  performance.mark('vaelmoor:pack');
+  }, progress, indexed).then(() => performance.mark('vaelmoor:pack'));
+  const index = await Promise.race([indexPromise, pack.then(() => indexPromise)]);
+  const module = await modulePromise;
 
   const call = (name, ...args) => module.ccall(name, 'string', args.map(() => 'number'), args);
   const put = (entry, bytes) => {
@@ -336,8 +462,11 @@ async function main() {
   module.ccall('vm_reset', null, [], []);
   const images = new Map();
   const musicUrls = new Map();
+  const refusals = [];
   const decodes = [];
   const soundFiles = [];
+  const tracks = [];
+  const puts = [];
   for (const item of index.entries) {
     const entry = module.ccall('vm_add', 'number', ['string', 'string', 'number'],
                                [item.key, item.path, item.folder ? 1 : 0]);
@@ -345,28 +474,42 @@ async function main() {
     if (item.folder) continue;
     const id = module.ccall('vm_id', 'string', ['number'], [entry]);
     const kind = module.ccall('vm_kind', 'number', ['number'], [entry]);
-    const bytes = bytesOf(item);
-    const media = kind === Kind.image || kind === Kind.sound || kind === Kind.music;
-    if (media && refuseMedia(module, entry, bytes)) continue;
+    if (kind === Kind.font || kind === Kind.text || kind === Kind.scene) {
+      puts.push(item.arrival.then((bytes) => put(entry, bytes)));
+      continue;
+    }
+    if (kind !== Kind.image && kind !== Kind.sound && kind !== Kind.music) continue;
+    const path = module.ccall('vm_file', 'string', ['number'], [entry]);
+    const line = item.arrival.then((bytes) => checking.check(kind, path, bytes));
+    refusals.push(line);
+    // A refused file stays as a failed load.
+    const passed = line.then((refusal) => (refusal ? null : item.arrival));
     if (kind === Kind.image) {
-      decodes.push(createImageBitmap(new Blob([bytes])).then(
+      decodes.push(passed.then((bytes) => bytes && createImageBitmap(new Blob([bytes]))).then(
         (bitmap) => ({ entry, id, bitmap }), () => ({ entry, id, bitmap: null })));
     } else if (kind === Kind.sound) {
-      soundFiles.push({ id, path: item.path, bytes });
-    } else if (kind === Kind.music) {
-      musicUrls.set(id, URL.createObjectURL(new Blob([bytes])));
-    } else if (kind === Kind.font || kind === Kind.text || kind === Kind.scene) {
-      put(entry, bytes);
+      soundFiles.push(passed.then((bytes) => bytes && { id, path: item.path, bytes }));
+    } else {
+      tracks.push(passed.then((bytes) => bytes && [id, bytes]));
     }
   }
+  await pack;
+  // The lines the game prints on its error stream, in its order.
+  for (const line of await Promise.all(refusals)) if (line) console.error(line);
+  checking.end();
   performance.mark('vaelmoor:checked');
-  const sounds = decodeSounds(soundFiles).then((byId) => {
-    performance.mark('vaelmoor:sounds');
-    return byId;
-  });
+  const sounds = Promise.all(soundFiles).then((files) => decodeSounds(files.filter(Boolean)))
+    .then((byId) => {
+      performance.mark('vaelmoor:sounds');
+      return byId;
+    });
+  for (const track of await Promise.all(tracks)) {
+    if (track) musicUrls.set(track[0], URL.createObjectURL(new Blob([track[1]])));
+  }
+  await Promise.all(puts);
   // In the walk's order, so that a later file of the same id wins as in the game.
   for (const { entry, id, bitmap } of await Promise.all(decodes)) {
-    if (bitmap === null) continue;  // as a failed load: an earlier image of the id stays
+    if (!bitmap) continue;  // as a failed load: an earlier image of the id stays
     images.set(id, bitmap);
     module.ccall('vm_put_image', null, ['number', 'number', 'number'],
                  [entry, bitmap.width, bitmap.height]);

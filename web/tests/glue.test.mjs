@@ -132,6 +132,44 @@ const cases = [
     assert.match(answer(module.ccall('vm_answer', 'string', [], [])).error,
                  /^vaelmoor: error: no kind folder is named by the setting NoDir$/);
   }],
+  ['vm_refusal_of, given the entry kind and path, answers as vm_refusal', () => {
+    // A PNG whose header claims more pixels than any texture holds, and one that claims few.
+    const crc = (bytes) => {
+      let c = ~0;
+      for (const byte of bytes) {
+        c ^= byte;
+        for (let k = 0; k < 8; ++k) c = (c >>> 1) ^ (0xedb88320 & -(c & 1));
+      }
+      return ~c >>> 0;
+    };
+    const png = (width, height) => {
+      const chunk = new Uint8Array(25);
+      const view = new DataView(chunk.buffer);
+      view.setUint32(0, 13);
+      chunk.set(new TextEncoder().encode('IHDR'), 4);
+      view.setUint32(8, width);
+      view.setUint32(12, height);
+      chunk.set([8, 6, 0, 0, 0], 16);
+      view.setUint32(21, crc(chunk.subarray(4, 21)));
+      return new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, ...chunk]);
+    };
+    module.ccall('vm_reset', null, [], []);
+    for (const [file, bytes, refused] of [['Sprites/huge image.png', png(100000, 100000), true],
+                                          ['Sprites/small.png', png(2, 2), false]]) {
+      const entry = module.ccall('vm_add', 'number', ['string', 'string', 'number'], ['SpritesDir', file, 0]);
+      const address = module._malloc(bytes.length);
+      module.HEAPU8.set(bytes, address);
+      const line = module.ccall('vm_refusal', 'string', ['number', 'number', 'number'], [entry, address, bytes.length]);
+      const kind = module.ccall('vm_kind', 'number', ['number'], [entry]);
+      const named = module.ccall('vm_file', 'string', ['number'], [entry]);
+      const checked = module.ccall('vm_refusal_of', 'string', ['number', 'string', 'number', 'number'],
+                                   [kind, named, address, bytes.length]);
+      module._free(address);
+      assert.equal(checked, line, file);
+      assert.equal(line !== '', refused, `${file}: ${line}`);
+      if (refused) assert.ok(line.includes(file), line);
+    }
+  }],
 ];
 let failed = 0;
 for (const [name, run] of cases) {
