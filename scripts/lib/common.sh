@@ -30,7 +30,7 @@ lint_packages=(shellcheck)
 
 # The browser shell (web/): Debian's emscripten builds it, Debian's Chromium runs its tests,
 # driven by playwright-core from npm at the version web/tests/package-lock.json pins.
-web_packages=(emscripten chromium)
+web_packages=(emscripten chromium terser)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
