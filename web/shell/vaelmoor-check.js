@@ -4,10 +4,10 @@
 // [job, the refusal line or ""] (vm_refusal_of).
 'use strict';
 importScripts('vaelmoor.js');
-let module = null;
+let ready = null;
 onmessage = ({ data }) => {
-  if (!module) {
-    module = createVaelmoor({
+  if (!ready) {
+    ready = createVaelmoor({
       instantiateWasm: (imports, done) => {
         // A failure thrown as an uncaught error: the page hears of it and checks without us.
         WebAssembly.instantiate(data, imports).then((instance) => done(instance, data), (error) => {
@@ -20,7 +20,7 @@ onmessage = ({ data }) => {
     });
     return;
   }
-  module.then((vaelmoor) => {
+  ready.then((vaelmoor) => {
     const [job, kind, path, bytes] = data;
     const address = vaelmoor._malloc(bytes.length || 1);
     vaelmoor.HEAPU8.set(bytes, address);
