@@ -19,8 +19,8 @@
 #include "assets/internal/OrderedPipeline.hpp"
 #include "assets/internal/SoundFileReaders.hpp"
 #include "content/Files.hpp"
+#include "content/TextFiles.hpp"
 #include "media/SoundHeaders.hpp"
-#include "scenes/Utf8.hpp"
 
 namespace fs = std::filesystem;
 
@@ -451,17 +451,14 @@ void LoadTextEntries(std::unordered_map<AssetId, std::string>& texts,
                      const std::vector<AssetEntry>& entries, LoadStop stop) {
     for (const AssetEntry& entry : entries) {
         ThrowIfStopped(stop);
-        std::ifstream file;
-        if (OpenTextFile(file, entry.path)) {
-            try {
-                std::string text = ReadWholeText(file);
-                // A text box would draw the mark as a character: an empty box before the text.
-                DropByteOrderMark(text);
+        try {
+            std::string text;
+            if (ReadTextFile(entry.path, text)) {
                 texts[entry.id] = std::move(text);
-            } catch (const std::bad_alloc&) {
-                // As a text that cannot be opened: nothing added.
-                Say(AssetKind::kText, entry.path, NoMemory());
             }
+        } catch (const std::bad_alloc&) {
+            // As a text that cannot be opened: nothing added.
+            Say(AssetKind::kText, entry.path, NoMemory());
         }
     }
 }

@@ -6,7 +6,8 @@
 
 #include "content/Files.hpp"
 #include "content/SceneLoader.hpp"
-#include "scenes/Utf8.hpp"
+#include "content/ScenesOf.hpp"
+#include "content/TextFiles.hpp"
 
 namespace fs = std::filesystem;
 
@@ -53,12 +54,9 @@ std::vector<AssetEntry> WebContent::OfKind(AssetKind kind) const {
 }
 
 void WebContent::Load() {
-    // The game's text loading (assets/Loaders.cpp), whose library is SFML's side of the store.
     for (const AssetEntry& entry : OfKind(AssetKind::kText)) {
-        std::ifstream file;
-        if (OpenTextFile(file, entry.path)) {
-            std::string text = ReadWholeText(file);
-            DropByteOrderMark(text);
+        std::string text;
+        if (ReadTextFile(entry.path, text)) {
             texts_[entry.id] = std::move(text);
         }
     }
@@ -66,10 +64,7 @@ void WebContent::Load() {
 }
 
 SceneLookup WebContent::Scenes() const {
-    return [this](const std::string& id) -> const Scene* {
-        const auto scene = scenes_.find(id);
-        return scene == scenes_.end() ? nullptr : &scene->second;
-    };
+    return ScenesOf(scenes_);
 }
 
 TextureSizeLookup WebContent::TextureSizes() const {
