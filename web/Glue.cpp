@@ -122,13 +122,6 @@ EMSCRIPTEN_KEEPALIVE const char* vm_file(int entry) {
     return game->content.FileOf(static_cast<std::size_t>(entry)).c_str();
 }
 
-// vm_refusal_of for an entry handed in.
-EMSCRIPTEN_KEEPALIVE const char* vm_refusal(int entry, const std::uint8_t* data, std::size_t size) {
-    const auto place = static_cast<std::size_t>(entry);
-    return vm_refusal_of(static_cast<int>(game->content.KindOf(place)),
-                         game->content.FileOf(place).c_str(), data, size);
-}
-
 EMSCRIPTEN_KEEPALIVE void vm_put_image(int entry, unsigned width, unsigned height) {
     game->content.PutImageSize(static_cast<std::size_t>(entry), width, height);
 }

@@ -132,7 +132,7 @@ const cases = [
     assert.match(answer(module.ccall('vm_answer', 'string', [], [])).error,
                  /^vaelmoor: error: no kind folder is named by the setting NoDir$/);
   }],
-  ['vm_refusal_of, given the entry kind and path, answers as vm_refusal', () => {
+  ['vm_refusal_of, given an entry's kind and path, refuses as the game does and names the file', () => {
     // A PNG whose header claims more pixels than any texture holds, and one that claims few.
     const crc = (bytes) => {
       let c = ~0;
@@ -159,13 +159,11 @@ const cases = [
       const entry = module.ccall('vm_add', 'number', ['string', 'string', 'number'], ['SpritesDir', file, 0]);
       const address = module._malloc(bytes.length);
       module.HEAPU8.set(bytes, address);
-      const line = module.ccall('vm_refusal', 'string', ['number', 'number', 'number'], [entry, address, bytes.length]);
       const kind = module.ccall('vm_kind', 'number', ['number'], [entry]);
       const named = module.ccall('vm_file', 'string', ['number'], [entry]);
-      const checked = module.ccall('vm_refusal_of', 'string', ['number', 'string', 'number', 'number'],
-                                   [kind, named, address, bytes.length]);
+      const line = module.ccall('vm_refusal_of', 'string', ['number', 'string', 'number', 'number'],
+                                [kind, named, address, bytes.length]);
       module._free(address);
-      assert.equal(checked, line, file);
       assert.equal(line !== '', refused, `${file}: ${line}`);
       if (refused) assert.ok(line.includes(file), line);
     }
