@@ -132,7 +132,7 @@ const cases = [
     assert.match(answer(module.ccall('vm_answer', 'string', [], [])).error,
                  /^vaelmoor: error: no kind folder is named by the setting NoDir$/);
   }],
-  ['vm_refusal_of, given an entry's kind and path, refuses as the game does and names the file', () => {
+  ['vm_refusal_of, given the kind and path of an entry, refuses as the game does and names the file', () => {
     // A PNG whose header claims more pixels than any texture holds, and one that claims few.
     const crc = (bytes) => {
       let c = ~0;
