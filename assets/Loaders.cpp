@@ -84,17 +84,11 @@ void Say(AssetKind kind, const std::string& path, const LoadFailure& failure) {
 }
 
 LoadFailure NoMemory() {
-    LoadFailure failure;
-    failure.kind = LoadFailure::Kind::kNoMemory;
-    failure.detail = kNoMemoryDetail;
-    return failure;
+    return FailureOf(LoadFailure::Kind::kNoMemory, kNoMemoryDetail);
 }
 
 LoadFailure Refused(std::string why) {
-    LoadFailure failure;
-    failure.kind = LoadFailure::Kind::kRefused;
-    failure.detail = std::move(why);
-    return failure;
+    return FailureOf(LoadFailure::Kind::kRefused, std::move(why));
 }
 
 }  // namespace

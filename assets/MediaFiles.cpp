@@ -13,22 +13,17 @@
 #include "content/Files.hpp"
 #include "media/HeaderBytes.hpp"
 #include "media/ImageHeaders.hpp"
+#include "media/MediaBytes.hpp"
 #include "media/PngDecoder.hpp"
 #include "media/SoundHeaders.hpp"
 
 namespace {
 
-LoadFailure Failure(LoadFailure::Kind kind, std::string detail) {
-    LoadFailure failure;
-    failure.kind = kind;
-    failure.detail = std::move(detail);
-    return failure;
-}
-
 // A failure SFML reported in its own words: its first line is `... Reason: why` for images,
 // `... (why)` for sounds and fonts.
 LoadFailure SaidBySfml(const std::string& said) {
-    LoadFailure failure = Failure(LoadFailure::Kind::kUnreadable, said.substr(0, said.find('\n')));
+    LoadFailure failure =
+        FailureOf(LoadFailure::Kind::kUnreadable, said.substr(0, said.find('\n')));
     std::string& why = failure.detail;
     if (const std::size_t at = why.find("Reason: "); at != std::string::npos) {
         why = why.substr(at + 8);
@@ -52,7 +47,7 @@ std::optional<LoadFailure> Quietly(const Load& load) {
             loaded = load();
         } catch (const std::bad_alloc&) {
             ErrorCapture::CaptureInto(nullptr);
-            return Failure(LoadFailure::Kind::kNoMemory, kNoMemoryDetail);
+            return FailureOf(LoadFailure::Kind::kNoMemory, kNoMemoryDetail);
         }
         ErrorCapture::CaptureInto(nullptr);
     }
@@ -83,7 +78,7 @@ ImageStep DecodeImageAlone(DecodedImage& image, const std::string& path, unsigne
     }
     const ImageHeader header = ReadImageHeader(file);
     if (const std::string refusal = ImageRefusal(header, maxTextureSize); !refusal.empty()) {
-        image.failure = Failure(LoadFailure::Kind::kRefused, refusal);
+        image.failure = FailureOf(LoadFailure::Kind::kRefused, refusal);
         return ImageStep::kDone;
     }
     // What decoding holds: the pixels, and for HDR the decoder's floats (16 bytes a pixel) on
@@ -101,19 +96,14 @@ ImageStep DecodeImageAlone(DecodedImage& image, const std::string& path, unsigne
     file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
     PngDecode png = DecodePng(bytes);
-    switch (png.outcome) {
-        case PngDecode::Outcome::kDecoded:
-            image.size = {png.width, png.height};
-            image.pixels = std::move(png.pixels);
-            return ImageStep::kDone;
-        case PngDecode::Outcome::kRefused:
-            image.failure = Failure(LoadFailure::Kind::kRefused, png.reason);
-            return ImageStep::kDone;
-        case PngDecode::Outcome::kNoMemory:
-            image.failure = Failure(LoadFailure::Kind::kNoMemory, kNoMemoryDetail);
-            return ImageStep::kDone;
-        case PngDecode::Outcome::kLeaveToSfml:
-            break;
+    if (png.outcome == PngDecode::Outcome::kDecoded) {
+        image.size = {png.width, png.height};
+        image.pixels = std::move(png.pixels);
+        return ImageStep::kDone;
+    }
+    if (std::optional<LoadFailure> failure = PngFailure(png)) {
+        image.failure = std::move(*failure);
+        return ImageStep::kDone;
     }
     return ImageStep::kNeedsSfml;
 }
@@ -127,7 +117,7 @@ ImageClaim ReadImageClaim(const std::string& path) {
 DecodedImage DecodeImageFile(const std::string& path, unsigned maxTextureSize) {
     DecodedImage image;
     if (IsFolderOrSpecial(path) && !IsFolder(path)) {
-        image.failure = Failure(LoadFailure::Kind::kUnreadable, "");
+        image.failure = FailureOf(LoadFailure::Kind::kUnreadable, "");
         return image;
     }
     try {
@@ -137,7 +127,7 @@ DecodedImage DecodeImageFile(const std::string& path, unsigned maxTextureSize) {
         }
     } catch (const std::bad_alloc&) {
         image = DecodedImage();
-        image.failure = Failure(LoadFailure::Kind::kNoMemory, kNoMemoryDetail);
+        image.failure = FailureOf(LoadFailure::Kind::kNoMemory, kNoMemoryDetail);
         return image;
     }
     // A folder too: SFML answers it at once.
@@ -168,10 +158,10 @@ bool LoadTextureFile(sf::Texture& texture, const std::string& path) {
 
 std::optional<LoadFailure> CheckSoundFile(const std::string& path, AssetKind kind) {
     if (IsFolderOrSpecial(path)) {
-        return Failure(LoadFailure::Kind::kUnreadable, "");
+        return FailureOf(LoadFailure::Kind::kUnreadable, "");
     }
     if (const std::string refusal = SoundFileRefusal(path, kind); !refusal.empty()) {
-        return Failure(LoadFailure::Kind::kRefused, refusal);
+        return FailureOf(LoadFailure::Kind::kRefused, refusal);
     }
     sf::InputSoundFile file;
     return Quietly([&] { return file.openFromFile(path); });
@@ -179,7 +169,7 @@ std::optional<LoadFailure> CheckSoundFile(const std::string& path, AssetKind kin
 
 std::optional<LoadFailure> CheckFontFile(const std::string& path) {
     if (IsFolderOrSpecial(path)) {
-        return Failure(LoadFailure::Kind::kUnreadable, "");
+        return FailureOf(LoadFailure::Kind::kUnreadable, "");
     }
     sf::Font font;
     return Quietly([&] { return font.loadFromFile(path); });

@@ -9,38 +9,34 @@
 
 namespace {
 
-LoadFailure Failure(LoadFailure::Kind kind, std::string detail) {
-    LoadFailure failure;
-    failure.kind = kind;
-    failure.detail = std::move(detail);
-    return failure;
-}
-
 // As the game's image loader: the header first, then a PNG (any file with the signature) decoded
 // within what its header allows.
 std::optional<LoadFailure> ImageBytesRefusal(const std::string& bytes, unsigned maxTextureSize) {
     std::istringstream in(bytes);
     const ImageHeader header = ReadImageHeader(in);
     if (const std::string refusal = ImageRefusal(header, maxTextureSize); !refusal.empty()) {
-        return Failure(LoadFailure::Kind::kRefused, refusal);
+        return FailureOf(LoadFailure::Kind::kRefused, refusal);
     }
     if (header.format != "PNG" && !header.pngSignature) {
         return std::nullopt;
     }
-    const PngDecode png = CheckPng(bytes);
+    return PngFailure(CheckPng(bytes));
+}
+
+}  // namespace
+
+std::optional<LoadFailure> PngFailure(const PngDecode& png) {
     switch (png.outcome) {
         case PngDecode::Outcome::kRefused:
-            return Failure(LoadFailure::Kind::kRefused, png.reason);
+            return FailureOf(LoadFailure::Kind::kRefused, png.reason);
         case PngDecode::Outcome::kNoMemory:
-            return Failure(LoadFailure::Kind::kNoMemory, kNoMemoryDetail);
+            return FailureOf(LoadFailure::Kind::kNoMemory, kNoMemoryDetail);
         case PngDecode::Outcome::kDecoded:
         case PngDecode::Outcome::kLeaveToSfml:
             break;
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<LoadFailure> MediaRefusal(AssetKind kind, const std::string& bytes,
                                         unsigned maxTextureSize, std::uint64_t memorySize) {
@@ -52,11 +48,11 @@ std::optional<LoadFailure> MediaRefusal(AssetKind kind, const std::string& bytes
             std::istringstream in(bytes);
             const std::string refusal = SoundRefusal(ReadSoundHeader(in), kind, memorySize);
             if (!refusal.empty()) {
-                return Failure(LoadFailure::Kind::kRefused, refusal);
+                return FailureOf(LoadFailure::Kind::kRefused, refusal);
             }
         }
     } catch (const std::bad_alloc&) {
-        return Failure(LoadFailure::Kind::kNoMemory, kNoMemoryDetail);
+        return FailureOf(LoadFailure::Kind::kNoMemory, kNoMemoryDetail);
     }
     return std::nullopt;
 }

@@ -10,6 +10,7 @@
 
 #include "content/AssetKinds.hpp"
 #include "media/MediaFailure.hpp"
+#include "media/PngDecoder.hpp"
 
 // Why the bytes of an image (kind kImage), a sound (kSound) or a track (kMusic) file must not be
 // decoded: an image larger than maxTextureSize on a side, a header claiming more than the bytes
@@ -18,3 +19,7 @@
 // its decoder (which may still fail on it, in its own words), and for the other kinds.
 std::optional<LoadFailure> MediaRefusal(AssetKind kind, const std::string& bytes,
                                         unsigned maxTextureSize, std::uint64_t memorySize);
+
+// What the game's decoding (or check) of a PNG says of its file: refused, or out of memory;
+// nothing when it decoded, or when the file is SFML's to decode.
+std::optional<LoadFailure> PngFailure(const PngDecode& png);

@@ -1,5 +1,14 @@
 #include "media/MediaFailure.hpp"
 
+#include <utility>
+
+LoadFailure FailureOf(LoadFailure::Kind kind, std::string detail) {
+    LoadFailure failure;
+    failure.kind = kind;
+    failure.detail = std::move(detail);
+    return failure;
+}
+
 std::string FailureLine(AssetKind kind, const std::string& path, const LoadFailure& failure) {
     if (!failure.said.empty()) {
         return failure.said;

@@ -23,6 +23,9 @@ struct LoadFailure {
 // The text of a failure to load for lack of memory.
 inline constexpr char kNoMemoryDetail[] = "not enough memory";
 
+// A failure of that kind, for that reason.
+LoadFailure FailureOf(LoadFailure::Kind kind, std::string detail);
+
 // The line SFML's loader of kind prints for a failure (with its line feed):
 // `Failed to load image "path". Reason: detail`, `Failed to open sound file "path" (detail)`,
 // `Failed to load font "path" (detail)`, `Failed to read text file "path" (detail)`; SFML's own
