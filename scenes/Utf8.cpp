@@ -63,6 +63,18 @@ bool HasByteOrderMark(const std::string& text) {
     return text.compare(0, kByteOrderMarkSize, kByteOrderMark) == 0;
 }
 
+bool IsUtf8(const std::string& text) {
+    char32_t code = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8SequenceAt(text, at, code);
+        if (length == 0) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
 void DropByteOrderMark(std::string& text) {
     if (HasByteOrderMark(text)) {
         text.erase(0, kByteOrderMarkSize);

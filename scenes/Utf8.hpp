@@ -12,6 +12,9 @@ std::u32string DecodeUtf8(const std::string& bytes);
 // code point in code; 0 where none starts there (the byte DecodeUtf8 replaces by U+FFFD).
 std::size_t Utf8SequenceAt(const std::string& bytes, std::size_t at, char32_t& code);
 
+// Whether text is well-formed UTF-8 through and through.
+bool IsUtf8(const std::string& text);
+
 // Whether text begins with a UTF-8 byte-order mark (EF BB BF): how an editor saved the file, not
 // a character of it. Only the first is a mark; one after it is text (U+FEFF).
 bool HasByteOrderMark(const std::string& text);

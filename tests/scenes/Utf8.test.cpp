@@ -24,3 +24,22 @@ TEST(DecodeUtf8, DecodesWellFormedTextAndReplacesEachBadByte) {
         EXPECT_EQ(DecodeUtf8(c.bytes), c.chars) << c.bytes;
     }
 }
+
+TEST(IsUtf8, IsTrueOnlyWhenEveryByteBelongsToAWellFormedSequence) {
+    const struct {
+        std::string text;
+        bool utf8;
+    } cases[] = {
+        {"", true},
+        {"plain", true},
+        {"Ωμέγα été", true},
+        {"\xF0\x9F\x8C\x99", true},  // U+1F319, four bytes
+        {"a\x80", false},            // a stray continuation byte
+        {"\xC0\xAF", false},         // an overlong "/"
+        {"\xED\xA0\x80", false},     // a surrogate
+        {"\xE2\x82", false},         // cut off
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsUtf8(c.text), c.utf8) << c.text;
+    }
+}

@@ -7,19 +7,6 @@
 
 namespace {
 
-// Whether name is UTF-8 through and through.
-bool IsUtf8(const std::string& name) {
-    char32_t code = 0;
-    for (std::size_t at = 0; at < name.size();) {
-        const std::size_t length = Utf8SequenceAt(name, at, code);
-        if (length == 0) {
-            return false;
-        }
-        at += length;
-    }
-    return true;
-}
-
 std::string Hex(unsigned char byte) {
     char text[5];
     std::snprintf(text, sizeof text, "\\x%02X", byte);

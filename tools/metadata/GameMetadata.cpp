@@ -23,18 +23,6 @@ struct Refusal {
     std::string message;
 };
 
-bool IsUtf8(const std::string& text) {
-    char32_t code = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = Utf8SequenceAt(text, at, code);
-        if (length == 0) {
-            return false;
-        }
-        at += length;
-    }
-    return true;
-}
-
 std::string Hex4(char32_t code) {
     char out[16];
     std::snprintf(out, sizeof out, "%04X", static_cast<unsigned>(code));
