@@ -31,6 +31,7 @@ struct Game {
     DrawList frame;
     FrameJson frameJson;
     std::uint64_t drawn = 0;  // the session's version last drawn
+    bool loaded = false;      // the texts and scenes read (vm_load)
     bool over = false;        // closed or stopped by an error: input does nothing more
 };
 
@@ -64,6 +65,13 @@ nlohmann::json StepOf(const PlayStep& step, PageOutlet& outlet) {
     return {{"effects", outlet.effects()}};
 }
 
+// The texts and scenes read, as the game reads them once constructed.
+void LoadContent(PageOutlet& outlet) {
+    outlet.Trace("Application::Application()");
+    game->loaded = true;
+    game->content.Load();
+}
+
 }  // namespace
 
 extern "C" {
@@ -90,11 +98,6 @@ EMSCRIPTEN_KEEPALIVE const char* vm_id(int entry) {
     return game->content.IdOf(static_cast<std::size_t>(entry)).c_str();
 }
 
-// The AssetKind of an entry, as a number in the table's order of kinds.
-EMSCRIPTEN_KEEPALIVE int vm_kind(int entry) {
-    return static_cast<int>(game->content.KindOf(static_cast<std::size_t>(entry)));
-}
-
 EMSCRIPTEN_KEEPALIVE void vm_put_bytes(int entry, const std::uint8_t* data, std::size_t size) {
     game->content.PutBytes(static_cast<std::size_t>(entry), data, size);
 }
@@ -103,36 +106,50 @@ EMSCRIPTEN_KEEPALIVE void vm_put_bytes(int entry, const std::uint8_t* data, std:
 // to the browser: the line the game prints for it (without its line feed), or "" when the browser
 // may decode them. Images are judged against the largest texture every current driver holds,
 // tracks against the memory the system reports. It holds no state: the page's check workers call
-// it with the kind (a number in the table's order) and the path the page's module gave them.
-EMSCRIPTEN_KEEPALIVE const char* vm_refusal_of(int kind, const char* file, const std::uint8_t* data,
+// it with a file's kind (a number in the table's order) and path in the tree, as the pack's index
+// gives them ("Sprites/a.png"), as soon as the file has arrived.
+EMSCRIPTEN_KEEPALIVE const char* vm_refusal_of(int kind, const char* path, const std::uint8_t* data,
                                                std::size_t size) {
     const auto assetKind = static_cast<AssetKind>(kind);
     const std::optional<LoadFailure> refusal =
         MediaRefusal(assetKind, std::string(reinterpret_cast<const char*>(data), size),
                      kCommonTextureSize, PhysicalMemorySize());
-    answer = refusal ? FailureLine(assetKind, file, *refusal) : "";
+    answer = refusal ? FailureLine(assetKind, WebContent::GamePath(path), *refusal) : "";
     if (!answer.empty() && answer.back() == '\n') {
         answer.pop_back();
     }
     return answer.c_str();
 }
 
-// The path of an entry as the game's messages name it.
-EMSCRIPTEN_KEEPALIVE const char* vm_file(int entry) {
-    return game->content.FileOf(static_cast<std::size_t>(entry)).c_str();
-}
-
 EMSCRIPTEN_KEEPALIVE void vm_put_image(int entry, unsigned width, unsigned height) {
     game->content.PutImageSize(static_cast<std::size_t>(entry), width, height);
 }
 
-// Reads the texts and scenes and starts play on the main menu, tracing as the game does from its
-// construction to its first pass.
+// Reads the texts and scenes, tracing as the game does from its construction: the page calls it
+// as soon as their bytes are in, while its images are still being judged and decoded, and carries
+// out what it answers when it starts play. Its error, if any, is the game's (over: vm_start then
+// does nothing).
+EMSCRIPTEN_KEEPALIVE const char* vm_load() {
+    PageOutlet outlet;
+    try {
+        LoadContent(outlet);
+        return Answer({{"effects", outlet.effects()}});
+    } catch (const std::exception& error) {
+        return Answer(ErrorOf(error, outlet));
+    }
+}
+
+// Starts play on the main menu, once the images are in, tracing as the game does up to its first
+// pass; it reads the texts and scenes first (vm_load) when the page has not had them read.
 EMSCRIPTEN_KEEPALIVE const char* vm_start() {
     PageOutlet outlet;
     try {
-        outlet.Trace("Application::Application()");
-        game->content.Load();
+        if (game->over) {
+            return Answer(nullptr);
+        }
+        if (!game->loaded) {
+            LoadContent(outlet);
+        }
         game->session.emplace(game->content.Scenes(), game->content.TextureSizes());
         StepOf(game->session->Start(), outlet);
         outlet.Trace("Application::Initialize()");

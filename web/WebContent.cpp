@@ -13,13 +13,17 @@ namespace fs = std::filesystem;
 
 WebContent::WebContent() : settings_(DefaultSettings()), glyphs_(GlyphRules::kSfml25) {}
 
+std::string WebContent::GamePath(const std::string& path) {
+    return PathString(fs::path(kRoot) / PathOf(path));
+}
+
 std::size_t WebContent::Add(const std::string& settingsKey, const std::string& path, bool folder) {
     for (const KindFolder& kindFolder : kKindFolders) {
         if (settingsKey == kindFolder.settingsKey) {
-            const fs::path full = fs::path(kRoot) / PathOf(path);
-            entries_.push_back({{MakeAssetId(full, kRoot), PathString(full)}, kindFolder.kind});
+            const std::string file = GamePath(path);
+            entries_.push_back({{MakeAssetId(PathOf(file), kRoot), file}, kindFolder.kind});
             if (folder) {
-                fs::create_directories(full);
+                fs::create_directories(PathOf(file));
             }
             return entries_.size() - 1;
         }

@@ -31,10 +31,10 @@ public:
     // path relative to the tree's root, folder for a sub-folder. Returns its place; throws
     // std::invalid_argument for a key the table of kinds does not have.
     std::size_t Add(const std::string& settingsKey, const std::string& path, bool folder);
-    AssetKind KindOf(std::size_t entry) const { return entries_.at(entry).kind; }
     const AssetId& IdOf(std::size_t entry) const { return entries_.at(entry).entry.id; }
-    // Its path as the game's messages name it ("Assets/Sprites/a.png").
-    const std::string& FileOf(std::size_t entry) const { return entries_.at(entry).entry.path; }
+    // The path the game's messages name the file at path in the tree by: "./Assets/Sprites/a.png"
+    // for "Sprites/a.png".
+    static std::string GamePath(const std::string& path);
 
     // A file's bytes: a text or scene is written where the game reads it, a font read as a face.
     void PutBytes(std::size_t entry, const std::uint8_t* data, std::size_t size);

@@ -4,11 +4,14 @@
 // loads the entries as the game would on this machine.
 //
 // The file: "VMPACK1\n", the index's length as 4 bytes little-endian, the index (JSON), then the
-// files' bytes, the loading picture first, so that the page shows it as soon as it has arrived:
+// files' bytes, the loading picture first, so that the page shows it as soon as it has arrived,
+// then the rest in the order the page wants them:
 //   {"loading": {"offset": O, "size": S} or null,
-//    "entries": [{"key": "ScenesDir", "path": "Scenes/moor/fen.json", "folder": false,
+//    "entries": [{"key": "ScenesDir", "kind": 5, "path": "Scenes/moor/fen.json", "folder": false,
 //                 "offset": O, "size": S}, ...]}
-// Paths are relative to the tree's root; offsets count from the first byte after the index.
+// Paths are relative to the tree's root; kinds are AssetKind's, as numbers in its order, so that
+// the page can have each file judged as it arrives, before its module is up; offsets count from
+// the first byte after the index.
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/AssetKinds.hpp"
@@ -59,28 +63,43 @@ int main(int argc, char** argv) {
             index["loading"] = {{"offset", 0}, {"size", data.size()}};
         }
         auto& entries = index["entries"] = nlohmann::json::array();
+        std::vector<std::pair<AssetKind, std::string>> files;  // by place in entries
         for (const KindFolder& kind : kKindFolders) {
             const WalkedFolder walked = WalkEntries(root, PathOf(settings.at(kind.settingsKey)));
             walked.RethrowError();
             for (const AssetEntry& entry : walked.entries) {
                 const bool folder = IsFolder(entry.path);
-                std::uint64_t offset = data.size(), size = 0;
-                if (!folder) {
-                    if (entry.path == loadingPath) {
-                        offset = loadingOffset;
-                        size = index["loading"]["size"].get<std::uint64_t>();
-                    } else {
-                        const std::string bytes = ReadBytes(entry.path);
-                        size = bytes.size();
-                        data += bytes;
-                    }
-                }
                 entries.push_back(
                     {{"key", kind.settingsKey},
+                     {"kind", static_cast<int>(kind.kind)},
                      {"path", PathString(PathOf(entry.path).lexically_relative(root))},
                      {"folder", folder},
-                     {"offset", offset},
-                     {"size", size}});
+                     {"offset", 0},
+                     {"size", 0}});
+                files.emplace_back(kind.kind, folder ? std::string() : entry.path);
+            }
+        }
+        // After the loading picture, the bytes in the order the page wants them: the scenes,
+        // texts and fonts it reads at once, the sounds it decodes, the images it judges and
+        // decodes, and last the tracks, which it only judges by their headers. A slow download
+        // then keeps the page's workers busy until its end.
+        for (const AssetKind kind : {AssetKind::kScene, AssetKind::kText, AssetKind::kFont,
+                                     AssetKind::kSound, AssetKind::kImage, AssetKind::kMusic}) {
+            for (std::size_t place = 0; place < files.size(); ++place) {
+                const auto& [fileKind, path] = files[place];
+                if (fileKind != kind || path.empty()) {
+                    continue;
+                }
+                auto& entry = entries[place];
+                if (path == loadingPath) {
+                    entry["offset"] = loadingOffset;
+                    entry["size"] = index["loading"]["size"];
+                    continue;
+                }
+                const std::string bytes = ReadBytes(path);
+                entry["offset"] = data.size();
+                entry["size"] = bytes.size();
+                data += bytes;
             }
         }
         const std::string text = index.dump();

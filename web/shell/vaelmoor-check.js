@@ -1,6 +1,7 @@
 // A worker of the page's (vaelmoor-shell.js) judging media files as the game does before the
 // browser decodes them, so that inflating one PNG's data does not hold the page up. Its first
-// message is the module the page compiled, then [job, kind, path, bytes] for each file, answered
+// message is the module the page compiled, then [job, kind, path, bytes] for each file (its kind
+// and path as the pack's index gives them), answered
 // [job, the refusal line or ""] (vm_refusal_of).
 'use strict';
 importScripts('vaelmoor.js');

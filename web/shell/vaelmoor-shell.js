@@ -42,72 +42,6 @@ function showLine(line, offerReplay) {
   message.hidden = false;
 }
 
-// The pack (web/pack/main.cpp), read as its parts arrive: onLoading gets the loading picture's
-// bytes as soon as they are in, onProgress the share received, onIndex the index as soon as it is
-// in, each file's entry with its arrival: a promise of its bytes, kept as soon as they are all in.
-// add() takes the next bytes; finish() settles the arrivals of a pack cut short.
-function packReader(url, onLoading, onProgress, onIndex) {
-  let buffer = new Uint8Array(1 << 20);
-  let length = 0;
-  let index = null;
-  let dataStart = 0;
-  let total = 0;
-  let loadingShown = false;
-  let files = [];  // the entries still to arrive, by where they end
-  const bytesOf = (entry) => buffer.subarray(dataStart + entry.offset,
-                                             dataStart + entry.offset + entry.size);
-  const add = (value) => {
-    if (length + value.length > buffer.length) {
-      const grown = new Uint8Array(Math.max(buffer.length * 2, length + value.length));
-      grown.set(buffer.subarray(0, length));
-      buffer = grown;
-    }
-    buffer.set(value, length);
-    length += value.length;
-    if (index === null && length >= 12) {
-      const magic = new TextDecoder().decode(buffer.subarray(0, 8));
-      if (magic !== 'VMPACK1\n') throw new Error(`${url}: not an asset pack`);
-      const indexLength = new DataView(buffer.buffer).getUint32(8, true);
-      if (length >= 12 + indexLength) {
-        index = JSON.parse(new TextDecoder().decode(buffer.subarray(12, 12 + indexLength)));
-        dataStart = 12 + indexLength;
-        total = dataStart;
-        for (const entry of index.entries) total = Math.max(total, dataStart + entry.offset + entry.size);
-        if (total > buffer.length) {
-          const grown = new Uint8Array(total);
-          grown.set(buffer.subarray(0, length));
-          buffer = grown;
-        }
-        files = index.entries.filter((entry) => !entry.folder);
-        for (const entry of files) {
-          entry.arrival = new Promise((resolve) => {
-            entry.arrived = resolve;
-          });
-        }
-        files.sort((a, b) => b.offset + b.size - (a.offset + a.size));
-        onIndex(index);
-      }
-    }
-    if (index !== null) {
-      while (files.length && length >= dataStart + files[files.length - 1].offset + files[files.length - 1].size) {
-        const entry = files.pop();
-        entry.arrived(bytesOf(entry));
-      }
-      if (!loadingShown && index.loading && length >= dataStart + index.loading.size) {
-        loadingShown = true;
-        onLoading(buffer.slice(dataStart, dataStart + index.loading.size));
-      }
-      onProgress(length / total);
-    }
-  };
-  const finish = () => {
-    if (index === null) throw new Error(`${url}: the pack ends before its index`);
-    for (const entry of files) entry.arrived(bytesOf(entry));
-    files = [];
-  };
-  return { add, finish };
-}
-
 // A page opened from the disk (file://) may not fetch, nor stream WebAssembly: there the bytes
 // of a file NAME come from script files beside it, NAME.0.js, NAME.1.js ..., each a call
 // vaelmoorBytes(NAME, part, parts, base64) (scripts/lib/web.sh writes them). A served page never
@@ -148,31 +82,53 @@ async function scriptBytes(name, onPart) {
   }
 }
 
-// The pack as it arrives: fetched, or from its script files where the page may not fetch.
-async function fetchPack(url, onLoading, onProgress, onIndex) {
-  const reader = packReader(url, onLoading, onProgress, onIndex);
-  let response = null;
+// The pack as it arrives, into the sink (packReader's, vaelmoor-pack.js): fetched and read by a
+// worker where one starts, so that the page's thread is free for the module and the judging
+// workers meanwhile; else fetched and read on the page; from its script files where the page may
+// not fetch.
+async function fetchPack(url, sink) {
+  let fetched = false;
   if (!fromDisk) {
-    try {
-      response = await fetch(url);
-    } catch (error) {
-      console.log(`vaelmoor: ${url}: ${error.message}: reading ${url}.0.js instead`);
-    }
+    fetched = await packWorker(url, sink);
+    if (fetched === null) fetched = await streamPack(url, sink);
   }
-  if (response === null) {
+  if (!fetched) {
+    if (!fromDisk) console.log(`vaelmoor: ${url}: cannot be fetched: reading ${url}.0.js instead`);
+    const reader = packReader(url, sink);
     await scriptBytes(url, reader.add);
-    return reader.finish();
+    reader.finish();
   }
-  if (!response.ok) {
-    throw new Error(`${url}: ${response.status} ${response.statusText}`);
-  }
-  const body = response.body.getReader();
-  for (;;) {
-    const { done, value } = await body.read();
-    if (done) break;
-    reader.add(value);
-  }
-  return reader.finish();
+}
+
+// streamPack in a worker: its outcome, or null where no worker starts, before it has read a byte.
+function packWorker(url, sink) {
+  if (typeof Worker !== 'function') return Promise.resolve(null);
+  return new Promise((resolve, reject) => {
+    let worker;
+    try {
+      worker = new Worker('vaelmoor-pack.js', { name: new URL(url, window.location.href).href });
+    } catch (error) {
+      resolve(null);
+      return;
+    }
+    let heard = false;
+    const end = (settle, value) => {
+      worker.terminate();
+      settle(value);
+    };
+    worker.onmessage = ({ data: [what, ...values] }) => {
+      heard = true;
+      if (what === 'end' || what === 'unfetchable') end(resolve, what === 'end');
+      else if (what === 'error') end(reject, new Error(values[0]));
+      else sink[what](...values);
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      const line = event.message || 'cannot start';
+      if (heard) end(reject, new Error(`${url}: ${line}`));
+      else end(resolve, null);
+    };
+  });
 }
 
 // The module's WebAssembly compiled as it streams in, beside the pack's download; null where it
@@ -212,18 +168,18 @@ async function loadModule(compiled) {
   return createVaelmoor({ wasmBinary: wasm });
 }
 
-let loadingPicture = null;
-function drawLoading(progress) {
+// The loading picture, drawn once, under a bar that shows the share of the pack received. The bar
+// is the page's (#progress), not the canvas's: without a GPU, every change to the canvas costs
+// the main thread a copy of all its pixels, which it needs for the pack and the module meanwhile.
+const progressBar = document.getElementById('progress');
+function showLoading(picture) {
   context.fillStyle = '#000';
   context.fillRect(0, 0, kWidth, kHeight);
-  if (loadingPicture) context.drawImage(loadingPicture, 0, 0, kWidth, kHeight);
-  const width = kWidth / 2;
-  const left = (kWidth - width) / 2;
-  const top = kHeight - 48;
-  context.fillStyle = 'rgba(0, 0, 0, 0.6)';
-  context.fillRect(left - 2, top - 2, width + 4, 12);
-  context.fillStyle = '#fff';
-  context.fillRect(left, top, width * Math.min(progress, 1), 8);
+  if (picture) context.drawImage(picture, 0, 0, kWidth, kHeight);
+  progressBar.hidden = false;
+}
+function showProgress(share) {
+  progressBar.firstElementChild.style.transform = `scaleX(${Math.min(share, 1)})`;
 }
 
 // The tracks as the game's music player plays them (app/MusicPlayer): a track starts from where
@@ -327,8 +283,9 @@ function checker(wasmPromise, modulePromise) {
   const workers = [];
   let jobs = 0;
   const give = (worker) => {
-    // Two each, so that a worker has the next file at hand when it answers.
-    while (worker.busy < 2 && queue.length) {
+    // Two each, so that a worker has the next file at hand when it answers; none before the
+    // module, which is its first message.
+    while (worker.started && worker.busy < 2 && queue.length) {
       const task = queue.shift();
       const job = jobs++;
       running.set(job, [...task, worker]);
@@ -366,6 +323,7 @@ function checker(wasmPromise, modulePromise) {
       break;
     }
     worker.busy = 0;
+    worker.started = false;
     worker.onmessage = ({ data: [job, line] }) => {
       const task = running.get(job);
       running.delete(job);
@@ -382,8 +340,13 @@ function checker(wasmPromise, modulePromise) {
   }
   wasmPromise.then((wasm) => {
     for (const worker of [...workers]) {
-      if (wasm) worker.postMessage(wasm);
-      else lose(worker);
+      if (!wasm) {
+        lose(worker);
+        continue;
+      }
+      worker.postMessage(wasm);
+      worker.started = true;
+      give(worker);
     }
   });
   return {
@@ -397,58 +360,89 @@ function checker(wasmPromise, modulePromise) {
   };
 }
 
-// Every sound file decoded once, at load, as the game fills a sound buffer for each: a button's
-// sound then plays from its samples at once. Tracks are not decoded: they stream. Resolves to
-// the samples by id, in the walk's order so that a later file of an id wins; a file the browser
-// cannot decode leaves its id as it was, as a failed load does in the game.
-async function decodeSounds(sounds) {
-  const decoder = new OfflineAudioContext(1, 1, 44100);
-  const decoded = await Promise.all(sounds.map(({ id, path, bytes }) =>
-    decoder.decodeAudioData(bytes.slice().buffer).then(
-      (samples) => ({ id, samples }),
-      (error) => {
-        console.error(`vaelmoor: the browser cannot decode "${path}": ${error.message}`);
-        return { id, samples: null };
-      })));
+// Every sound file decoded once, at load, as soon as it has passed the game's check, as the game
+// fills a sound buffer for each: a button's sound then plays from its samples at once. Tracks are
+// not decoded: they stream. Resolves to its samples, or to the line that says the browser cannot
+// decode it.
+let soundDecoder = null;
+function decodeSound(path, bytes) {
+  soundDecoder = soundDecoder || new OfflineAudioContext(1, 1, 44100);
+  return soundDecoder.decodeAudioData(bytes.slice().buffer).then(
+    (samples) => ({ samples }),
+    (error) => ({ line: `vaelmoor: the browser cannot decode "${path}": ${error.message}` }));
+}
+
+// The samples by id, in the walk's order so that a later file of an id wins; a file the browser
+// cannot decode leaves its id as it was, as a failed load does in the game, and its line printed.
+async function soundsById(decodes) {
   const byId = new Map();
-  for (const { id, samples } of decoded) if (samples) byId.set(id, samples);
+  for (const { id, samples, line } of await Promise.all(decodes)) {
+    if (line) console.error(line);
+    if (samples) byId.set(id, samples);
+  }
   window.vaelmoorSounds = byId;
   return byId;
 }
 
 async function main() {
-  // The bar drawn once a frame, not for each of the download's many parts: drawing it takes the
-  // main thread from the module starting and the pack's own reading. None once the game draws.
+  // The bar moved once a frame, not for each of the download's many parts. None once the game
+  // draws.
   let loading = true;
   let share = null;
   const progress = (received) => {
     if (share === null) {
       requestAnimationFrame(() => {
-        if (loading) drawLoading(share);
+        if (loading) showProgress(share);
         share = null;
       });
     }
     share = received;
   };
-  // The wasm compiles while the pack streams in; each media file is checked as soon as its bytes
-  // are in and a checker is ready, each image decoded as soon as its check has passed.
+  let indexed = null;
+  const indexPromise = new Promise((resolve) => {
+    indexed = resolve;
+  });
+  const arrived = [];  // by the entry's place in the index: its arrival's resolve
+  const pack = fetchPack('assets.pack', {
+    // Each media file judged as soon as it is in, the module on the page up or not, and each
+    // image not refused decoded at once.
+    index: (index) => {
+      index.entries.forEach((entry, position) => {
+        if (entry.folder) return;
+        entry.arrival = new Promise((resolve) => {
+          arrived[position] = resolve;
+        });
+        if (entry.kind !== Kind.image && entry.kind !== Kind.sound && entry.kind !== Kind.music) return;
+        entry.refusal = entry.arrival.then((bytes) => checking.check(entry.kind, entry.path, bytes));
+        // A refused file stays as a failed load.
+        entry.passed = entry.refusal.then((refusal) => (refusal ? null : entry.arrival));
+        if (entry.kind === Kind.image) {
+          entry.bitmap = entry.passed.then((bytes) => bytes && createImageBitmap(new Blob([bytes])))
+            .catch(() => null);
+        } else if (entry.kind === Kind.sound) {
+          entry.sound = entry.passed.then((bytes) => (bytes ? decodeSound(entry.path, bytes) : {}));
+        }
+      });
+      indexed(index);
+    },
+    loading: async (bytes) => {
+      try {
+        showLoading(await createImageBitmap(new Blob([bytes])));
+      } catch (error) {
+        console.log(`vaelmoor: loading picture: ${error.message}`);
+      }
+    },
+    progress,
+    file: (position, bytes) => arrived[position](bytes),
+  }).then(() => performance.mark('vaelmoor:pack'));
+  // The pack asked for first, the wasm compiled while it streams in; each media file is checked
+  // as soon as its bytes are in and a checker is ready, each image decoded as soon as its check
+  // has passed.
   const wasm = compileWasm();
   wasm.then(() => performance.mark('vaelmoor:compiled'));
   const modulePromise = wasm.then(loadModule);
   modulePromise.then(() => performance.mark('vaelmoor:module'), () => {});
   const checking = checker(wasm, modulePromise);
-  let indexed = null;
-  const indexPromise = new Promise((resolve) => {
-    indexed = resolve;
-  });
-  const pack = fetchPack('assets.pack', async (bytes) => {
-    try {
-      loadingPicture = await createImageBitmap(new Blob([bytes]));
-      drawLoading(0);
-    } catch (error) {
-      console.log(`vaelmoor: loading picture: ${error.message}`);
-    }
-  }, progress, indexed).then(() => performance.mark('vaelmoor:pack'));
   const index = await Promise.race([indexPromise, pack.then(() => indexPromise)]);
   const module = await modulePromise;
 
@@ -473,40 +467,35 @@ async function main() {
     if (entry < 0) throw new Error(JSON.parse(module.ccall('vm_answer', 'string', [], [])).error);
     if (item.folder) continue;
     const id = module.ccall('vm_id', 'string', ['number'], [entry]);
-    const kind = module.ccall('vm_kind', 'number', ['number'], [entry]);
-    if (kind === Kind.font || kind === Kind.text || kind === Kind.scene) {
+    if (item.kind === Kind.font || item.kind === Kind.text || item.kind === Kind.scene) {
       puts.push(item.arrival.then((bytes) => put(entry, bytes)));
-      continue;
-    }
-    if (kind !== Kind.image && kind !== Kind.sound && kind !== Kind.music) continue;
-    const path = module.ccall('vm_file', 'string', ['number'], [entry]);
-    const line = item.arrival.then((bytes) => checking.check(kind, path, bytes));
-    refusals.push(line);
-    // A refused file stays as a failed load.
-    const passed = line.then((refusal) => (refusal ? null : item.arrival));
-    if (kind === Kind.image) {
-      decodes.push(passed.then((bytes) => bytes && createImageBitmap(new Blob([bytes]))).then(
-        (bitmap) => ({ entry, id, bitmap }), () => ({ entry, id, bitmap: null })));
-    } else if (kind === Kind.sound) {
-      soundFiles.push(passed.then((bytes) => bytes && { id, path: item.path, bytes }));
-    } else {
-      tracks.push(passed.then((bytes) => bytes && [id, bytes]));
+    } else if (item.kind === Kind.image) {
+      refusals.push(item.refusal);
+      decodes.push(item.bitmap.then((bitmap) => ({ entry, id, bitmap })));
+    } else if (item.kind === Kind.sound) {
+      refusals.push(item.refusal);
+      soundFiles.push(item.sound.then((decoded) => ({ id, ...decoded })));
+    } else if (item.kind === Kind.music) {
+      refusals.push(item.refusal);
+      tracks.push(item.passed.then((bytes) => bytes && [id, bytes]));
     }
   }
+  // The texts and scenes read as soon as they are in, while the media are still being judged:
+  // what that answers is carried out in its turn, after the media's lines.
+  const loaded = Promise.all(puts).then(() => call('vm_load'));
   await pack;
   // The lines the game prints on its error stream, in its order.
   for (const line of await Promise.all(refusals)) if (line) console.error(line);
   checking.end();
   performance.mark('vaelmoor:checked');
-  const sounds = Promise.all(soundFiles).then((files) => decodeSounds(files.filter(Boolean)))
-    .then((byId) => {
-      performance.mark('vaelmoor:sounds');
-      return byId;
-    });
+  const sounds = soundsById(soundFiles).then((byId) => {
+    performance.mark('vaelmoor:sounds');
+    return byId;
+  });
   for (const track of await Promise.all(tracks)) {
     if (track) musicUrls.set(track[0], URL.createObjectURL(new Blob([track[1]])));
   }
-  await Promise.all(puts);
+  const loadAnswer = await loaded;
   // In the walk's order, so that a later file of the same id wins as in the game.
   for (const { entry, id, bitmap } of await Promise.all(decodes)) {
     if (!bitmap) continue;  // as a failed load: an earlier image of the id stays
@@ -542,7 +531,9 @@ async function main() {
     if (!over) carry(module.ccall('vm_input', 'string', ['number', 'number', 'number'], [kind, x, y]));
   };
   loading = false;
-  carry(call('vm_start'));
+  progressBar.hidden = true;
+  carry(loadAnswer);
+  if (!over) carry(call('vm_start'));
   performance.mark('vaelmoor:started');
   draw();
   performance.mark('vaelmoor:frame');

@@ -22,7 +22,7 @@ const median = (values) => {
 };
 
 const payload = {};
-for (const file of ['vaelmoor.wasm', 'vaelmoor.js', 'vaelmoor-shell.js', 'vaelmoor-check.js', 'index.html']) {
+for (const file of ['vaelmoor.wasm', 'vaelmoor.js', 'vaelmoor-shell.js', 'vaelmoor-check.js', 'vaelmoor-pack.js', 'index.html']) {
   const bytes = readFileSync(path.join(site, file));
   payload[file] = { bytes: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length };
 }

@@ -132,7 +132,7 @@ const cases = [
     assert.match(answer(module.ccall('vm_answer', 'string', [], [])).error,
                  /^vaelmoor: error: no kind folder is named by the setting NoDir$/);
   }],
-  ['vm_refusal_of, given the kind and path of an entry, refuses as the game does and names the file', () => {
+  ['vm_refusal_of, given the kind and path of a file in the pack, refuses as the game does and names the file as the game does', () => {
     // A PNG whose header claims more pixels than any texture holds, and one that claims few.
     const crc = (bytes) => {
       let c = ~0;
@@ -153,19 +153,17 @@ const cases = [
       view.setUint32(21, crc(chunk.subarray(4, 21)));
       return new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, ...chunk]);
     };
-    module.ccall('vm_reset', null, [], []);
+    // Judged with no entry added: the page's workers judge each file as it arrives.
+    const Image = 0;  // AssetKind's order
     for (const [file, bytes, refused] of [['Sprites/huge image.png', png(100000, 100000), true],
                                           ['Sprites/small.png', png(2, 2), false]]) {
-      const entry = module.ccall('vm_add', 'number', ['string', 'string', 'number'], ['SpritesDir', file, 0]);
       const address = module._malloc(bytes.length);
       module.HEAPU8.set(bytes, address);
-      const kind = module.ccall('vm_kind', 'number', ['number'], [entry]);
-      const named = module.ccall('vm_file', 'string', ['number'], [entry]);
       const line = module.ccall('vm_refusal_of', 'string', ['number', 'string', 'number', 'number'],
-                                [kind, named, address, bytes.length]);
+                                [Image, file, address, bytes.length]);
       module._free(address);
       assert.equal(line !== '', refused, `${file}: ${line}`);
-      if (refused) assert.ok(line.includes(file), line);
+      if (refused) assert.ok(line.includes(`./Assets/${file}`), line);
     }
   }],
 ];
