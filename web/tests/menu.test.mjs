@@ -1,5 +1,6 @@
 // The bundled game in Debian's Chromium, headless, from a static server on 127.0.0.1: the page
-// reaches the main menu, and its canvas is the picture vaelmoor-shot draws of the same scene.
+// reaches the main menu, with its workers and without, and its canvas is the picture vaelmoor-shot
+// draws of the same scene.
 // The site is the web build's (VAELMOOR_WEB_SITE) with the tree VAELMOOR_ASSETS packed beside it
 // by VAELMOOR_PACK_EXE; the picture is VAELMOOR_SHOT_EXE's (it needs a display). Writes both
 // pictures and the difference into web-menu/ under the working folder; exits 1 when more than 0
@@ -38,31 +39,37 @@ const browser = await chromium.launch({
 });
 let failed = false;
 try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
-  const lines = [];
-  page.on('console', (line) => lines.push(line.text()));
-  const opened = Date.now();
-  await page.goto(`${server.url}/index.html`);
-  await page.waitForFunction(() => document.body.dataset.state !== 'loading' &&
-                                   Number(document.body.dataset.frames || 0) > 0 ||
-                                   document.body.dataset.state === 'error', null, { timeout: 30000 });
-  const menuMs = Date.now() - opened;
-  const state = await page.evaluate(() => document.body.dataset.state);
-  if (state !== 'playing') {
-    throw new Error(`the page is ${state}, not playing: ${lines.join('\n')}`);
+  // As the page runs where it starts workers, and where it can start none (it then reads the pack
+  // and judges the media itself).
+  for (const [name, withoutWorkers] of [['main menu', false], ['main menu without workers', true]]) {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
+    if (withoutWorkers) await page.addInitScript(() => delete window.Worker);
+    const lines = [];
+    page.on('console', (line) => lines.push(line.text()));
+    const opened = Date.now();
+    await page.goto(`${server.url}/index.html`);
+    await page.waitForFunction(() => document.body.dataset.state !== 'loading' &&
+                                     Number(document.body.dataset.frames || 0) > 0 ||
+                                     document.body.dataset.state === 'error', null, { timeout: 30000 });
+    const menuMs = Date.now() - opened;
+    const state = await page.evaluate(() => document.body.dataset.state);
+    if (state !== 'playing') {
+      throw new Error(`${name}: the page is ${state}, not playing: ${lines.join('\n')}`);
+    }
+    console.log(`${name} after ${menuMs} ms`);
+    const picture = path.join(outDir, `${name.replaceAll(' ', '_')}.png`);
+    // The canvas's own pixels, not the page's rendering of it.
+    const data = await page.evaluate(() => document.getElementById('game').toDataURL('image/png'));
+    writeFileSync(picture, Buffer.from(data.split(',')[1], 'base64'));
+    // compare prints the count on its error stream, and exits 1 when the pictures differ.
+    const compared = spawnSync('compare', ['-metric', 'AE', '-fuzz', '4%', picture, shot,
+                                           picture.replace(/\.png$/, '-diff.png')]);
+    const differing = compared.stderr.toString();
+    console.log(`${name}: ${differing.trim()} pixels differ from vaelmoor-shot beyond 4 %`);
+    failed ||= differing.trim() !== '0';
+    for (const line of lines) console.log(`  console: ${line}`);
+    await page.close();
   }
-  console.log(`main menu after ${menuMs} ms`);
-  const picture = path.join(outDir, 'main_menu.png');
-  // The canvas's own pixels, not the page's rendering of it.
-  const data = await page.evaluate(() => document.getElementById('game').toDataURL('image/png'));
-  writeFileSync(picture, Buffer.from(data.split(',')[1], 'base64'));
-  // compare prints the count on its error stream, and exits 1 when the pictures differ.
-  const compared = spawnSync('compare', ['-metric', 'AE', '-fuzz', '4%', picture, shot,
-                                         path.join(outDir, 'main_menu-diff.png')]);
-  const differing = compared.stderr.toString();
-  console.log(`main menu: ${differing.trim()} pixels differ from vaelmoor-shot beyond 4 %`);
-  failed = differing.trim() !== '0';
-  for (const line of lines) console.log(`  console: ${line}`);
 } finally {
   await browser.close();
   server.close();
