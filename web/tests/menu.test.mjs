@@ -1,6 +1,6 @@
 // The bundled game in Debian's Chromium, headless, from a static server on 127.0.0.1: the page
 // reaches the main menu, with its workers and without, and its canvas is the picture vaelmoor-shot
-// draws of the same scene.
+// draws of the same scene; over a slow line, the loading picture and its bar come first.
 // The site is the web build's (VAELMOOR_WEB_SITE) with the tree VAELMOOR_ASSETS packed beside it
 // by VAELMOOR_PACK_EXE; the picture is VAELMOOR_SHOT_EXE's (it needs a display). Writes both
 // pictures and the difference into web-menu/ under the working folder; exits 1 when more than 0
@@ -69,6 +69,34 @@ try {
     failed ||= differing.trim() !== '0';
     for (const line of lines) console.log(`  console: ${line}`);
     await page.close();
+  }
+  // Over a slow line: the loading picture with its bar, part filled, before the main menu.
+  const slow = await serve(siteDir, { slow: 'assets.pack' });
+  try {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
+    await page.goto(`${slow.url}/index.html`);
+    await page.waitForFunction(() => {
+      const bar = document.getElementById('progress');
+      return !bar.hidden && /scaleX\(0\.[1-8]/.test(bar.firstElementChild.style.transform);
+    }, null, { timeout: 30000 });
+    const state = await page.evaluate(() => document.body.dataset.state);
+    const picture = path.join(outDir, 'loading.png');
+    const data = await page.evaluate(() => document.getElementById('game').toDataURL('image/png'));
+    writeFileSync(picture, Buffer.from(data.split(',')[1], 'base64'));
+    const compared = spawnSync('compare', ['-metric', 'AE', '-fuzz', '4%', picture,
+                                           path.join(assets, 'Backgrounds', 'loading.png'),
+                                           path.join(outDir, 'loading-diff.png')]);
+    const differing = compared.stderr.toString().trim();
+    console.log(`loading, ${state}: ${differing} pixels differ from Backgrounds/loading.png beyond 4 %`);
+    failed ||= state !== 'loading' || differing !== '0';
+    await page.waitForFunction(() => Number(document.body.dataset.frames || 0) > 0, null,
+                               { timeout: 60000 });
+    const hidden = await page.evaluate(() => document.getElementById('progress').hidden);
+    console.log(`then the main menu, the bar ${hidden ? 'gone' : 'still shown'}`);
+    failed ||= !hidden;
+    await page.close();
+  } finally {
+    slow.close();
   }
 } finally {
   await browser.close();
