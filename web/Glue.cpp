@@ -72,6 +72,21 @@ void LoadContent(PageOutlet& outlet) {
     game->content.Load();
 }
 
+// The glyphs of the main menu's texts rasterised while the page's media are still being judged,
+// so that its first frame, when the media are in, costs no more than the next: a session of its
+// own started, its frame written and dropped, its images not yet measured. What it throws, the
+// real start throws again in its turn.
+void RasteriseFirstFrame() {
+    try {
+        Session session(game->content.Scenes(), game->content.TextureSizes());
+        session.Start();
+        DrawList frame;
+        session.Compose(frame);
+        FrameJson().Write(frame, game->content.glyphs());
+    } catch (const std::exception&) {
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -133,6 +148,7 @@ EMSCRIPTEN_KEEPALIVE const char* vm_load() {
     PageOutlet outlet;
     try {
         LoadContent(outlet);
+        RasteriseFirstFrame();
         return Answer({{"effects", outlet.effects()}});
     } catch (const std::exception& error) {
         return Answer(ErrorOf(error, outlet));
