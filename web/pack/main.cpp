@@ -3,9 +3,9 @@
 // the table's order, each entry in the order the file system lists it), so the page names and
 // loads the entries as the game would on this machine.
 //
-// The file: "VMPACK1\n", the index's length as 4 bytes little-endian, the index (JSON), then the
-// files' bytes, the loading picture first, so that the page shows it as soon as it has arrived,
-// then the rest in the order the page wants them:
+// The file: "VMPACK2\n" (2: entries have their kind), the index's length as 4 bytes little-endian,
+// the index (JSON), then the files' bytes, the loading picture first, so that the page shows it as
+// soon as it has arrived, then the rest in the order the page wants them:
 //   {"loading": {"offset": O, "size": S} or null,
 //    "entries": [{"key": "ScenesDir", "kind": 5, "path": "Scenes/moor/fen.json", "folder": false,
 //                 "offset": O, "size": S}, ...]}
@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kMagic[] = "VMPACK1\n";
+constexpr char kMagic[] = "VMPACK2\n";
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream file(PathOf(path), std::ios::binary);

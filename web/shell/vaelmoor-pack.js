@@ -31,7 +31,10 @@ function packReader(url, sink) {
     length += value.length;
     if (index === null && length >= 12) {
       const magic = new TextDecoder().decode(buffer.subarray(0, 8));
-      if (magic !== 'VMPACK1\n') throw new Error(`${url}: not an asset pack`);
+      if (magic.startsWith('VMPACK') && magic !== 'VMPACK2\n') {
+        throw new Error(`${url}: made by another release's vaelmoor-pack: pack the tree again`);
+      }
+      if (magic !== 'VMPACK2\n') throw new Error(`${url}: not an asset pack`);
       const indexLength = new DataView(buffer.buffer).getUint32(8, true);
       if (length >= 12 + indexLength) {
         index = JSON.parse(new TextDecoder().decode(buffer.subarray(12, 12 + indexLength)));

@@ -106,7 +106,8 @@ function packWorker(url, sink) {
   return new Promise((resolve, reject) => {
     let worker;
     try {
-      worker = new Worker('vaelmoor-pack.js', { name: new URL(url, window.location.href).href });
+      // Named by the pack's URL, relative to the page, which is the worker's folder too.
+      worker = new Worker('vaelmoor-pack.js', { name: url });
     } catch (error) {
       resolve(null);
       return;

@@ -2,9 +2,10 @@
 // and writes it and the trace lines to the console as the desktop game writes them. A scene file
 // that is not a scene stops the start: the line and the trace must be the desktop game's own,
 // run from its folder beside the same tree (VAELMOOR_GAME_EXE, copied there). A scene that fails
-// only when drawn stops the game on the way to it, over the picture the player last saw.
+// only when drawn stops the game on the way to it, over the picture the player last saw. A pack
+// made by another release's vaelmoor-pack is named as such.
 // Trees and pictures go to web-broken/ under the working folder. Exits 1 naming each failure.
-import { copyFileSync, cpSync, writeFileSync } from 'node:fs';
+import { copyFileSync, cpSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { differing, freshDir, launch, need, openGame, run, saveCanvas, serveSite, settle, shot }
   from './harness.mjs';
@@ -87,6 +88,20 @@ try {
   const count = differing(last, wanted, path.join(outDir, 'not-drawable-diff.png'));
   check(count === 0, `not drawable: the last picture stays under the line (${count} pixels differ)`);
   menu.server.close();
+
+  // A pack made by another release's vaelmoor-pack: the page says so rather than misreading it.
+  const siteDir = path.join(outDir, 'old-pack', 'site');
+  const oldPack = await serveSite(siteDir, assets);
+  const packFile = path.join(siteDir, 'assets.pack');
+  const bytes = readFileSync(packFile);
+  bytes.write('VMPACK1\n', 0, 'latin1');
+  writeFileSync(packFile, bytes);
+  const old = await openGame(await browser.newContext(), `${oldPack.url}/index.html`);
+  const told = await shown(old);
+  check(told.state === 'error' && told.message ===
+        "vaelmoor: error: assets.pack: made by another release's vaelmoor-pack: pack the tree again",
+        `a pack of another release: the page says so (${told.message})`);
+  oldPack.close();
 } finally {
   await browser.close();
 }
