@@ -8,7 +8,7 @@
 
 const kWidth = 1280;
 const kHeight = 720;
-// AssetKind's order (assets/AssetKinds.hpp).
+// AssetKind's order (content/AssetKinds.hpp), as the pack's index gives each entry's kind.
 const Kind = { image: 0, sound: 1, music: 2, font: 3, text: 4, scene: 5 };
 // Input::Kind's order (play/Input.hpp).
 const InputKind = { moved: 0, released: 1, escape: 2, close: 3 };
