@@ -31,7 +31,6 @@ struct Game {
     DrawList frame;
     FrameJson frameJson;
     std::uint64_t drawn = 0;  // the session's version last drawn
-    bool loaded = false;      // the texts and scenes read (vm_load)
     bool over = false;        // closed or stopped by an error: input does nothing more
 };
 
@@ -63,13 +62,6 @@ nlohmann::json StepOf(const PlayStep& step, PageOutlet& outlet) {
         outlet.Trace("Application::~Application()");
     }
     return {{"effects", outlet.effects()}};
-}
-
-// The texts and scenes read, as the game reads them once constructed.
-void LoadContent(PageOutlet& outlet) {
-    outlet.Trace("Application::Application()");
-    game->loaded = true;
-    game->content.Load();
 }
 
 // The glyphs of the main menu's texts rasterised while the page's media are still being judged,
@@ -147,7 +139,8 @@ EMSCRIPTEN_KEEPALIVE void vm_put_image(int entry, unsigned width, unsigned heigh
 EMSCRIPTEN_KEEPALIVE const char* vm_load() {
     PageOutlet outlet;
     try {
-        LoadContent(outlet);
+        outlet.Trace("Application::Application()");
+        game->content.Load();
         RasteriseFirstFrame();
         return Answer({{"effects", outlet.effects()}});
     } catch (const std::exception& error) {
@@ -155,16 +148,13 @@ EMSCRIPTEN_KEEPALIVE const char* vm_load() {
     }
 }
 
-// Starts play on the main menu, once the images are in, tracing as the game does up to its first
-// pass; it reads the texts and scenes first (vm_load) when the page has not had them read.
+// Starts play on the main menu, after vm_load and once the images are in, tracing as the game does
+// up to its first pass.
 EMSCRIPTEN_KEEPALIVE const char* vm_start() {
     PageOutlet outlet;
     try {
         if (game->over) {
             return Answer(nullptr);
-        }
-        if (!game->loaded) {
-            LoadContent(outlet);
         }
         game->session.emplace(game->content.Scenes(), game->content.TextureSizes());
         StepOf(game->session->Start(), outlet);

@@ -10,63 +10,83 @@
 // the sink: index(index) as soon as the index is in; loading(bytes), the loading picture's bytes,
 // as soon as they are in; progress(share) of the pack received; file(position, bytes) for each
 // file as soon as all its bytes are in, position its entry's place in index.entries. finish()
-// hands on what came of the files of a pack cut short.
+// hands on what came of the files of a pack cut short. Each file's bytes are a buffer of their
+// own, filled as they arrive, and the reader keeps none it has handed on: the pack is never held
+// whole beside its files.
 function packReader(url, sink) {
-  let buffer = new Uint8Array(1 << 20);
-  let length = 0;
+  let head = new Uint8Array(0);  // the bytes before the files: the magic, the index's length, the index
   let index = null;
-  let dataStart = 0;
+  let received = 0;  // of the files' bytes
   let total = 0;
-  let loadingShown = false;
-  let files = [];  // the positions of the files still to arrive, by where they end, last first
-  const endOf = (entry) => dataStart + entry.offset + entry.size;
-  const bytesOf = (entry) => buffer.subarray(dataStart + entry.offset, Math.min(endOf(entry), length));
+  // The files' bytes still to come, in the pack's order: { offset, size, bytes, filled,
+  // positions, loading }, a range that two entries share, or the loading picture too, once.
+  let pieces = [];
+  // Copies for all but one taker, made before any is handed on: the sink may transfer what it is
+  // given.
+  const hand = (piece, bytes) => {
+    const copies = piece.positions.map((position, nth) => [position, nth ? bytes.slice() : bytes]);
+    if (piece.loading) sink.loading(bytes.slice());
+    for (const [position, copy] of copies.reverse()) sink.file(position, copy);
+  };
+  const start = () => {
+    const magic = new TextDecoder().decode(head.subarray(0, 8));
+    if (magic.startsWith('VMPACK') && magic !== 'VMPACK2\n') {
+      throw new Error(`${url}: made by another release's vaelmoor-pack: pack the tree again`);
+    }
+    if (magic !== 'VMPACK2\n') throw new Error(`${url}: not an asset pack`);
+    const indexLength = new DataView(head.buffer, head.byteOffset).getUint32(8, true);
+    if (head.length < 12 + indexLength) return null;
+    index = JSON.parse(new TextDecoder().decode(head.subarray(12, 12 + indexLength)));
+    const byRange = new Map();
+    const pieceOf = ({ offset, size }) => {
+      const range = `${offset} ${size}`;
+      if (!byRange.has(range)) byRange.set(range, { offset, size, filled: 0, positions: [] });
+      return byRange.get(range);
+    };
+    index.entries.forEach((entry, position) => {
+      if (!entry.folder) pieceOf(entry).positions.push(position);
+    });
+    if (index.loading) pieceOf(index.loading).loading = true;
+    pieces = [...byRange.values()].sort((a, b) => a.offset - b.offset);
+    for (const { offset, size } of pieces) total = Math.max(total, offset + size);
+    sink.index(index);
+    return head.subarray(12 + indexLength);
+  };
+  // The files' bytes from offset at: into the pieces they belong to, each handed on when full.
+  const fill = (value, at) => {
+    while (pieces.length) {
+      const piece = pieces[0];
+      const from = Math.max(piece.offset, at);
+      const to = Math.min(piece.offset + piece.size, at + value.length);
+      if (to > from) {
+        piece.bytes = piece.bytes || new Uint8Array(piece.size);
+        piece.bytes.set(value.subarray(from - at, to - at), from - piece.offset);
+        piece.filled = to - piece.offset;
+      }
+      if (piece.offset + piece.size > at + value.length) return;
+      pieces.shift();
+      hand(piece, piece.bytes || new Uint8Array(0));
+    }
+  };
   const add = (value) => {
-    if (length + value.length > buffer.length) {
-      const grown = new Uint8Array(Math.max(buffer.length * 2, length + value.length));
-      grown.set(buffer.subarray(0, length));
-      buffer = grown;
+    if (index === null) {
+      const grown = new Uint8Array(head.length + value.length);
+      grown.set(head);
+      grown.set(value, head.length);
+      head = grown;
+      const rest = head.length >= 12 ? start() : null;
+      if (rest === null) return;
+      head = null;
+      value = rest;
     }
-    buffer.set(value, length);
-    length += value.length;
-    if (index === null && length >= 12) {
-      const magic = new TextDecoder().decode(buffer.subarray(0, 8));
-      if (magic.startsWith('VMPACK') && magic !== 'VMPACK2\n') {
-        throw new Error(`${url}: made by another release's vaelmoor-pack: pack the tree again`);
-      }
-      if (magic !== 'VMPACK2\n') throw new Error(`${url}: not an asset pack`);
-      const indexLength = new DataView(buffer.buffer).getUint32(8, true);
-      if (length >= 12 + indexLength) {
-        index = JSON.parse(new TextDecoder().decode(buffer.subarray(12, 12 + indexLength)));
-        dataStart = 12 + indexLength;
-        total = dataStart;
-        for (const entry of index.entries) total = Math.max(total, endOf(entry));
-        if (total > buffer.length) {
-          const grown = new Uint8Array(total);
-          grown.set(buffer.subarray(0, length));
-          buffer = grown;
-        }
-        files = [...index.entries.keys()].filter((position) => !index.entries[position].folder);
-        files.sort((a, b) => endOf(index.entries[b]) - endOf(index.entries[a]));
-        sink.index(index);
-      }
-    }
-    if (index !== null) {
-      while (files.length && length >= endOf(index.entries[files[files.length - 1]])) {
-        const position = files.pop();
-        sink.file(position, bytesOf(index.entries[position]));
-      }
-      if (!loadingShown && index.loading && length >= dataStart + index.loading.size) {
-        loadingShown = true;
-        sink.loading(buffer.slice(dataStart, dataStart + index.loading.size));
-      }
-      sink.progress(length / total);
-    }
+    fill(value, received);
+    received += value.length;
+    sink.progress(total ? received / total : 1);
   };
   const finish = () => {
     if (index === null) throw new Error(`${url}: the pack ends before its index`);
-    for (const position of files.reverse()) sink.file(position, bytesOf(index.entries[position]));
-    files = [];
+    for (const piece of pieces) hand(piece, (piece.bytes || new Uint8Array(0)).subarray(0, piece.filled));
+    pieces = [];
   };
   return { add, finish };
 }
@@ -104,10 +124,7 @@ if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScop
       shown = share;
       postMessage(['progress', share]);
     },
-    file: (position, bytes) => {
-      const copy = bytes.slice();
-      postMessage(['file', position, copy], [copy.buffer]);
-    },
+    file: (position, bytes) => postMessage(['file', position, bytes], [bytes.buffer]),
   }).then((fetched) => postMessage(fetched ? ['end'] : ['unfetchable']),
           (error) => postMessage(['error', error.message]));
 }

@@ -261,23 +261,11 @@ function carryOut(answer, music) {
   return !answer.error && !(answer.effects || []).some(([effect]) => effect === 'close');
 }
 
-// The game's refusals of an image, sound or track file (media/MediaBytes.hpp), judged on its bytes
-// before the browser decodes them: a header that claims more than the file holds, a PNG whose
-// data inflates far past its pixels. The line the game prints for it, or "".
-function refusalOf(module, kind, path, bytes) {
-  const address = module._malloc(bytes.length || 1);
-  module.HEAPU8.set(bytes, address);
-  const line = module.ccall('vm_refusal_of', 'string', ['number', 'string', 'number', 'number'],
-                            [kind, path, address, bytes.length]);
-  module._free(address);
-  return line;
-}
-
-// The checks (refusalOf) run side by side in workers (vaelmoor-check.js), each instantiating the
-// module the page compiles (wasmPromise), so that inflating images neither waits on one thread nor
-// holds the page; on the page itself, once its module (modulePromise) is there, where no worker
-// starts or one fails (a page opened from the disk starts none). The workers start at once, to
-// be up when the module is compiled. check() promises a file's line.
+// The checks (refusalOf, vaelmoor-check.js) run side by side in workers, that script run as one,
+// each instantiating the module the page compiles (wasmPromise), so that inflating images neither
+// waits on one thread nor holds the page; on the page itself, once its module (modulePromise) is
+// there, where no worker starts or one fails (a page opened from the disk starts none). The
+// workers start at once, to be up when the module is compiled. check() promises a file's line.
 function checker(wasmPromise, modulePromise) {
   const queue = [];  // [kind, path, bytes, resolve]
   const running = new Map();  // job: [kind, path, bytes, resolve, worker]

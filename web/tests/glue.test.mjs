@@ -62,7 +62,12 @@ function load(content) {
     module.ccall('vm_put_bytes', null, ['number', 'number', 'number'], [entry, address, bytes.length]);
     module._free(address);
   }
-  return call('vm_start');
+  // As the page starts: the texts and scenes read, then play started unless that failed, their
+  // effects in one list.
+  const loaded = call('vm_load');
+  if (loaded.error) return loaded;
+  const started = call('vm_start');
+  return { ...started, effects: [...loaded.effects, ...started.effects] };
 }
 const trace = (line) => ['trace', line];
 const textures = (frame) => frame.sprites.map(([texture]) => frame.textures[texture]);
