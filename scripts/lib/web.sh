@@ -38,8 +38,8 @@ build_web_shell() {
 web_site() {
     local dir=$1 assets=$2 pack=$3 file
     mkdir -p "$dir"
-    for file in index.html vaelmoor-shell.js vaelmoor-check.js vaelmoor-pack.js vaelmoor.js vaelmoor.wasm; do
-        cp "$web_build_dir/web/site/$file" "$dir/" || return
+    for file in "$web_build_dir"/web/site/{index.html,*.js,vaelmoor.wasm}; do
+        cp "$file" "$dir/" || return
     done
     "$pack" "$assets" "$dir/assets.pack"
 }

@@ -22,7 +22,8 @@ const median = (values) => {
 };
 
 const payload = {};
-for (const file of ['vaelmoor.wasm', 'vaelmoor.js', 'vaelmoor-shell.js', 'vaelmoor-check.js', 'vaelmoor-pack.js', 'index.html']) {
+// Every file of the site but the pack: the page, its scripts and the module.
+for (const file of readdirSync(site).filter((name) => !name.startsWith('assets.pack'))) {
   const bytes = readFileSync(path.join(site, file));
   payload[file] = { bytes: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length };
 }
